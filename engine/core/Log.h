@@ -1,0 +1,54 @@
+#pragma once
+#include <fmt/format.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Trace = 0, Debug, Info, Warn, Error, Critical, Off };
+
+// One captured log line, kept in memory so the driver can hand recent lines to a test.
+struct LogLine {
+    int64_t index = 0;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+// Logging for the whole program. Everything goes through spdlog's default logger, so code that
+// calls spdlog directly lands in the same sinks (standard error, the log file, the memory ring).
+namespace Log {
+
+// Installs the sinks. Standard output is never used: it belongs to the driver protocol.
+void Init(LogLevel level, const std::string& logFile = "");
+void SetLevel(LogLevel level);
+bool ParseLevel(std::string_view name, LogLevel& out);
+const char* LevelName(LogLevel level);
+
+void Write(LogLevel level, std::string_view text);
+// Lines with an index greater than `since`, oldest first (the ring keeps the most recent few thousand).
+std::vector<LogLine> Since(int64_t since);
+// Index of the newest captured line, or 0 when none.
+int64_t LastIndex();
+
+template <typename... Args>
+void Info(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Warn(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Error(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+}
+template <typename... Args>
+void Debug(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+}
+
+}  // namespace Log
+}  // namespace engine

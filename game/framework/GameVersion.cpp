@@ -1,0 +1,1 @@
+#include "game/framework/GameVersion.h"

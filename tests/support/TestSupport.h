@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+// A fresh folder under the system temp dir, removed with everything in it when the object dies.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return _path; }
+    std::string Str() const { return _path.string(); }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Folder of the small templates the tests build scenes from.
+std::string TestContentDir();
+// The built game binary, for tests that run it as a child process.
+std::string VornikBinary();
+
+}  // namespace testsupport
