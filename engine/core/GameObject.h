@@ -1,0 +1,169 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// Position, rotation and scale relative to the parent. Rotation is in degrees; only the z angle turns
+// things on screen (the game is drawn flat), x and y angles are kept for content that sets them.
+struct Transform {
+    Vec3 localPosition;
+    Vec3 localEulerAngles;
+    Vec3 localScale = Vec3::One();
+};
+
+// A node of the scene: a name, an active flag, a transform, children and components. Objects are
+// owned by their parent (roots by the world); components by their object.
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    World& world() const { return *_world; }
+
+    // Activation runs the enable/disable hooks of the whole subtree inside this call.
+    void SetActive(bool active);
+    bool activeSelf() const { return _activeSelf; }
+    bool activeInHierarchy() const;
+    bool IsDestroying() const { return _destroyRequested; }
+
+    int layer() const { return _layer; }
+    void SetLayer(int layer) { _layer = layer; }
+
+    // --- transform ---
+    Transform& transform() { return _transform; }
+    const Transform& transform() const { return _transform; }
+    Vec3 localPosition() const { return _transform.localPosition; }
+    void SetLocalPosition(Vec3 p) { _transform.localPosition = p; }
+    Vec3 localScale() const { return _transform.localScale; }
+    void SetLocalScale(Vec3 s) { _transform.localScale = s; }
+    Vec3 localEulerAngles() const { return _transform.localEulerAngles; }
+    void SetLocalEulerAngles(Vec3 e) { _transform.localEulerAngles = e; }
+    // World-space values through the parent chain (z rotation only).
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Vec3 lossyScale() const;
+    float worldRotationZ() const;
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    // --- hierarchy ---
+    GameObject* parent() const { return _parent; }
+    // Moves this object under `parent` (null: a root). Keeps the local transform unless
+    // `keepWorldPosition`. Activation hooks run if the move changes whether it is active.
+    void SetParent(GameObject* parent, bool keepWorldPosition = false);
+    size_t childCount() const { return _children.size(); }
+    GameObject* child(size_t i) const { return _children[i].get(); }
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    // Child path such as "Panel/bPlay"; searches inactive children too.
+    GameObject* Find(std::string_view path) const;
+    // First object with that name in the subtree (depth first, self excluded).
+    GameObject* FindDeep(std::string_view name, bool includeInactive = true) const;
+    // Path from the root, names joined by '/'.
+    std::string Path() const;
+
+    // --- components ---
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // Takes a component made elsewhere (the template loader, the registry).
+    Component* Attach(std::unique_ptr<Component> component);
+    size_t componentCount() const { return _components.size(); }
+    Component* component(size_t i) const { return _components[i].get(); }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        return out;
+    }
+    // Self first, then descendants depth first.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : _children)
+            if (includeInactive || ch->_activeSelf)
+                if (T* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive, true);
+        return out;
+    }
+    // Self first, then the ancestors.
+    template <typename T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->_parent)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+
+private:
+    friend class World;
+    friend class Component;
+    GameObject(World& world, std::string name);
+
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool self) const {
+        if (!includeInactive && !(self ? activeInHierarchy() : _activeSelf)) return;
+        for (auto& c : _components)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        for (auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive, false);
+    }
+
+    World* _world;
+    std::string _name;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Transform _transform;
+    int _layer = 0;
+    bool _activeSelf = true;
+    bool _attached = false;  // part of the world's tree (false while a template is being built)
+    bool _destroyRequested = false;
+};
+
+template <typename T>
+bool Ref<T>::BindTo(GameObject* target) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+        Set(target);
+        return target != nullptr;
+    } else {
+        T* c = target ? target->GetComponent<T>() : nullptr;
+        Set(c);
+        return c != nullptr;
+    }
+}
+
+template <typename T>
+const char* Ref<T>::TargetKind() const {
+    if constexpr (std::is_same_v<T, GameObject>) return "object";
+    else return "component";
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+#include "engine/core/Clock.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class World;
+
+// An engine service living in a world (tweens, physics, UI events, rendering). Its hooks run at
+// fixed points of the frame; services are stepped in the order they were created.
+class WorldService {
+public:
+    virtual ~WorldService() = default;
+    virtual void EarlyUpdate(World&) {}    // input and UI events, before Start and Update
+    virtual void AfterRoutines(World&) {}  // tweens
+    virtual void Render(World&) {}
+    virtual void EndOfFrame(World&) {}     // after deferred destroys
+};
+
+// The scene and its frame loop. One thread. Each Frame():
+//   1. time advances (real delta capped, game delta = real × time scale)
+//   2. services' EarlyUpdate (input, UI events)
+//   3. Start of components that became enabled since the last frame
+//   4. FixedUpdate, once per fixed step of game time
+//   5. Update
+//   6. routines (each on its own clock)
+//   7. services' AfterRoutines (tweens)
+//   8. LateUpdate
+//   9. services' Render
+//  10. deferred destroys, then newly created components and routines join the lists
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world created last and still alive; game code reaches the engine through it.
+    static World* Current();
+
+    Time time;
+    Clock& clock() { return _clock; }
+    Random& random() { return _random; }
+    ComponentRegistry& registry() { return _registry; }
+    // Folder that template paths are resolved against.
+    const std::string& contentRoot() const { return _contentRoot; }
+    void SetContentRoot(std::string root) { _contentRoot = std::move(root); }
+
+    // A new active object, a root when `parent` is null. Hooks of components added later run at once.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Destruction is deferred to the end of the frame; references read empty afterwards.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    size_t rootCount() const { return _roots.size(); }
+    GameObject* root(size_t i) const { return _roots[i].get(); }
+    // "A/B/C" from the roots, or "**/B/C" for the first active object whose path ends that way.
+    GameObject* Find(std::string_view path) const;
+
+    // The execution order of Wake: types listed here wake first, in this order, when a scene loads.
+    void SetWakeOrder(std::vector<std::string> typeNames) { _wakeOrder = std::move(typeNames); }
+    const std::vector<std::string>& wakeOrder() const { return _wakeOrder; }
+
+    void Frame(float realDeltaSeconds);
+    // The application goes to (true) or returns from (false) the background.
+    void Pause(bool paused);
+    bool paused() const { return _paused; }
+    // Quit hooks, then the scene is torn down (disable and destroy hooks run).
+    void Quit();
+    bool quitting() const { return _quitting; }
+
+    template <typename T>
+    T& Service() {
+        auto it = _services.find(std::type_index(typeid(T)));
+        if (it != _services.end()) return static_cast<T&>(*it->second);
+        auto s = std::make_unique<T>(*this);
+        T& ref = *s;
+        _serviceOrder.push_back(s.get());
+        _services.emplace(std::type_index(typeid(T)), std::move(s));
+        return ref;
+    }
+    template <typename T>
+    T* FindService() const {
+        auto it = _services.find(std::type_index(typeid(T)));
+        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // Used by components; see Component::StartRoutine.
+    RoutineHandle StartRoutine(Component& owner, std::unique_ptr<Routine> routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutinesOf(const Component& owner);
+    size_t routineCount() const;
+
+    // --- used by GameObject and the template loader ---
+    void ActivateTree(GameObject& object);
+    void DeactivateTree(GameObject& object);
+    void WakeAndEnable(Component& c);
+    void DisableComponent(Component& c);
+    void Adopt(std::unique_ptr<GameObject> object, GameObject* parent);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    std::unique_ptr<GameObject> NewDetached(std::string name);
+    void Track(Component& c);
+    // Wakes the subtree with the types of the wake order first (scene loading).
+    void ActivateTreeOrdered(GameObject& object);
+
+private:
+    struct RoutineEntry {
+        uint64_t id;
+        ObjectId owner;
+        std::unique_ptr<Routine> routine;
+        bool dead = false;
+    };
+    void StepRoutines();
+    void FlushDestroys();
+    void FlushPending();
+    void DestroyNow(GameObject& object);
+    void RunDestroyHooks(GameObject& object);
+    bool IsIterating() const { return _iterating > 0; }
+
+    Clock _clock;
+    Random _random;
+    ComponentRegistry _registry;
+    std::string _contentRoot;
+    std::vector<std::string> _wakeOrder;
+
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _components;         // every live component, in creation order
+    std::vector<Component*> _pendingComponents;  // created since the last flush
+    std::vector<ObjectId> _destroyQueue;
+    std::vector<RoutineEntry> _routines;
+    std::vector<RoutineEntry> _pendingRoutines;
+    uint64_t _nextRoutineId = 1;
+    int _iterating = 0;
+
+    std::unordered_map<std::type_index, std::unique_ptr<WorldService>> _services;
+    std::vector<WorldService*> _serviceOrder;
+
+    bool _paused = false;
+    bool _quitting = false;
+    World* _previousCurrent = nullptr;
+};
+
+}  // namespace engine
