@@ -1,0 +1,72 @@
+#include "engine/core/Content.h"
+
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+namespace engine::Content {
+namespace {
+
+std::unordered_map<std::string, std::string>& Cache() {
+    static std::unordered_map<std::string, std::string> cache;
+    return cache;
+}
+
+bool Acceptable(std::string_view path, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = std::string("content path '") + std::string(path) + "' " + why;
+        return false;
+    };
+    if (path.empty()) return fail("is empty");
+    if (path.front() == '/') return fail("must be relative to the content folder");
+    if (path.find('\\') != std::string_view::npos) return fail("must use '/' between folders");
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? path.npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return fail("has an empty, '.' or '..' folder");
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FilePath(const World& world, std::string_view path, std::string* error) {
+    if (!Acceptable(path, error)) return "";
+    return world.contentRoot() + "/" + std::string(path) + ".json";
+}
+
+bool ReadText(const World& world, std::string_view path, std::string& text, std::string& error) {
+    const std::string file = FilePath(world, path, &error);
+    if (file.empty()) return false;
+    auto& cache = Cache();
+    if (auto it = cache.find(file); it != cache.end()) {
+        text = it->second;
+        return true;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "content '" + std::string(path) + "' not found (" + file + ")";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    cache.emplace(file, text);
+    return true;
+}
+
+bool Exists(const World& world, std::string_view path) {
+    const std::string file = FilePath(world, path);
+    std::error_code ec;
+    return !file.empty() && std::filesystem::is_regular_file(file, ec);
+}
+
+void ClearCache() { Cache().clear(); }
+
+}  // namespace engine::Content
