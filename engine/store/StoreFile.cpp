@@ -1,0 +1,296 @@
+#include "engine/store/StoreFile.h"
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// Written into the SQLite header (PRAGMA application_id) so a file of ours can be told from any other
+// SQLite database. The bytes spell "VnKv".
+constexpr int32_t kApplicationId = 0x566E4B76;
+// PRAGMA user_version of the current table layout. A file with another number was made by another version.
+constexpr int kSchemaVersion = 1;
+// A second process (the store tool while the game runs) may hold a lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+// Keys are compared byte for byte; the value column has no declared type, so SQLite keeps each value in the
+// storage class it was written with (INTEGER, REAL, TEXT) and the kind column says which of ours it is.
+constexpr const char* kCreateTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// SQLite result codes that mean the file itself is bad, as opposed to locked or unreachable.
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() {
+        if (stmt) sqlite3_finalize(stmt);
+    }
+};
+
+// Runs one statement of constant text and hands back its first column as text or integer.
+struct Query {
+    int rc = SQLITE_OK;
+    bool hasRow = false;
+    std::string text;
+    int64_t integer = 0;
+};
+
+Query QueryOne(sqlite3* db, const char* sql) {
+    Query q;
+    Statement s;
+    q.rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (q.rc != SQLITE_OK) return q;
+    q.rc = sqlite3_step(s.stmt);
+    if (q.rc == SQLITE_ROW) {
+        q.hasRow = true;
+        q.integer = sqlite3_column_int64(s.stmt, 0);
+        if (const unsigned char* t = sqlite3_column_text(s.stmt, 0))
+            q.text.assign(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s.stmt, 0));
+        q.rc = SQLITE_OK;
+    } else if (q.rc == SQLITE_DONE) {
+        q.rc = SQLITE_OK;
+    }
+    return q;
+}
+
+StoreFile::Inspection Fail(sqlite3* db, int rc, const std::string& what) {
+    StoreFile::Inspection out;
+    out.verdict = IsDamage(rc) ? StoreFile::Verdict::Damaged : StoreFile::Verdict::Error;
+    out.reason = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return out;
+}
+
+StoreFile::Inspection Damaged(std::string reason) {
+    StoreFile::Inspection out;
+    out.verdict = StoreFile::Verdict::Damaged;
+    out.reason = std::move(reason);
+    return out;
+}
+
+// Reads one row into a value, or says why the row is not one we could have written.
+bool ReadValue(sqlite3_stmt* s, int64_t kind, KvValue& out) {
+    int type = sqlite3_column_type(s, 2);
+    switch (static_cast<ValueKind>(kind)) {
+        case ValueKind::Int: {
+            if (type != SQLITE_INTEGER) return false;
+            int64_t v = sqlite3_column_int64(s, 2);
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+            out = static_cast<int32_t>(v);
+            return true;
+        }
+        case ValueKind::Float: {
+            // SQLite turns a bound NaN into NULL, so NULL is how a NaN float comes back.
+            if (type == SQLITE_NULL) {
+                out = std::numeric_limits<float>::quiet_NaN();
+                return true;
+            }
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return false;
+            double d = sqlite3_column_double(s, 2);
+            if (std::isfinite(d) && std::fabs(d) > FLT_MAX) return false;
+            out = static_cast<float>(d);
+            return true;
+        }
+        case ValueKind::String: {
+            if (type != SQLITE_TEXT) return false;
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            out = std::string(t ? t : "", sqlite3_column_bytes(s, 2));
+            return true;
+        }
+        case ValueKind::None: break;
+    }
+    return false;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+// A temporary file of ours left by an interrupted copy, with the journal SQLite may have left beside it.
+void RemoveTemp(const std::string& tmp) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(tmp + suffix, ec);
+}
+
+}  // namespace
+
+StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
+    Connection c;
+    int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot open");
+    sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
+
+    // The first statement is where SQLite reads the header: random bytes fail here with "not a database".
+    Query check = QueryOne(c.db, "PRAGMA quick_check");
+    if (check.rc != SQLITE_OK) return Fail(c.db, check.rc, "integrity check failed");
+    if (check.text != "ok") return Damaged("integrity check failed: " + check.text);
+
+    Query appId = QueryOne(c.db, "PRAGMA application_id");
+    Query version = QueryOne(c.db, "PRAGMA user_version");
+    Query objects = QueryOne(c.db, "SELECT count(*) FROM sqlite_master");
+    for (const Query* q : {&appId, &version, &objects})
+        if (q->rc != SQLITE_OK) return Fail(c.db, q->rc, "cannot read the header");
+
+    if (appId.integer == 0 && objects.integer == 0) return {};  // a blank SQLite file
+    if (appId.integer != kApplicationId)
+        return Damaged(fmt::format("not a save of this game (a SQLite database with application id {})",
+                                   appId.integer));
+    if (version.integer != kSchemaVersion)
+        return Damaged(fmt::format("save layout version {} is not the one this game reads ({})",
+                                   version.integer, kSchemaVersion));
+
+    // Column names, in order, are what we rely on when reading and writing.
+    {
+        Statement s;
+        rc = sqlite3_prepare_v2(c.db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &s.stmt,
+                                nullptr);
+        if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the table layout");
+        std::string columns;
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+            columns += std::string(name ? name : "") + ",";
+        }
+        if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the table layout");
+        if (columns != "key,kind,value,") return Damaged("the save table has an unexpected layout");
+    }
+
+    Inspection out;
+    out.verdict = Verdict::Ours;
+    Statement s;
+    rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM kv", -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the keys");
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+        std::string key(k ? k : "", sqlite3_column_bytes(s.stmt, 0));
+        KvValue value;
+        if (!ReadValue(s.stmt, sqlite3_column_int64(s.stmt, 1), value))
+            return Damaged(fmt::format("key \"{}\" holds a value that does not match its kind", key));
+        out.values.emplace(std::move(key), std::move(value));
+    }
+    if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the keys");
+    return out;
+}
+
+bool StoreFile::CreateSchema(sqlite3* db, std::string& error) {
+    std::string sql = fmt::format(
+        "BEGIN IMMEDIATE; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;", kApplicationId,
+        kSchemaVersion, kCreateTable);
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : "unknown error";
+    sqlite3_free(message);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool StoreFile::MoveAside(const std::string& path, std::string& movedTo, std::string& error) {
+    std::string base = path + ".damaged-" + UtcStamp();
+    std::string target = base;
+    // Two damaged files in the same second (a crash loop) must not overwrite each other.
+    for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
+        target = base + "-" + std::to_string(n);
+
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = fmt::format("cannot move {} to {}: {}", path, target, ec.message());
+        return false;
+    }
+    movedTo = target;
+    // A -wal left beside a new save.db would be replayed into it, so failing to move one is fatal too.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (!Exists(path + suffix)) continue;
+        fs::rename(path + suffix, target + suffix, ec);
+        if (ec) {
+            error = fmt::format("cannot move {} to {}: {}", path + suffix, target + suffix, ec.message());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StoreFile::Backup(sqlite3* db, const std::string& destPath, std::string& error) {
+    std::string tmp = destPath + ".tmp";
+    RemoveTemp(tmp);
+    {
+        Connection dest;
+        int rc = sqlite3_open_v2(tmp.c_str(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = fmt::format("cannot create {}: {}", tmp, dest.db ? sqlite3_errmsg(dest.db) : sqlite3_errstr(rc));
+            return false;
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(dest.db, "main", db, "main");
+        if (!backup) {
+            error = sqlite3_errmsg(dest.db);
+            return false;
+        }
+        rc = sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            error = fmt::format("backup failed: {}", sqlite3_errstr(rc));
+            RemoveTemp(tmp);
+            return false;
+        }
+        // The copied header still says WAL; a rollback-journal file reads on its own, even read-only.
+        Query mode = QueryOne(dest.db, "PRAGMA journal_mode = DELETE");
+        if (mode.rc != SQLITE_OK || mode.text != "delete") {
+            error = fmt::format("cannot finish {}: {}", tmp, sqlite3_errmsg(dest.db));
+            RemoveTemp(tmp);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, destPath, ec);
+    if (ec) {
+        error = fmt::format("cannot replace {}: {}", destPath, ec.message());
+        RemoveTemp(tmp);
+        return false;
+    }
+    return true;
+}
+
+bool StoreFile::Restore(const std::string& backupPath, const std::string& destPath, std::string& error) {
+    std::string tmp = destPath + ".tmp";
+    RemoveTemp(tmp);
+    std::error_code ec;
+    fs::copy_file(backupPath, tmp, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(tmp, destPath, ec);
+    if (ec) {
+        error = fmt::format("cannot copy {} to {}: {}", backupPath, destPath, ec.message());
+        RemoveTemp(tmp);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/store/DataDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Sets or clears an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (_old)
+            setenv(_name, _old->c_str(), 1);
+        else
+            unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+TEST(DataDirTest, FlagThenXdgThenHome) {
+    struct Case {
+        const char* flag;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"saves", "/xdg", "/home/p", "saves"},
+        {"", "/xdg", "/home/p", "/xdg/vornik"},
+        {"", "", "/home/p", "/home/p/.local/share/vornik"},
+        {"", "relative/xdg", "/home/p", "/home/p/.local/share/vornik"},
+        {"", nullptr, nullptr, "vornik-data"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(engine::ResolveDataDir(c.flag), c.expected) << "flag '" << c.flag << "'";
+    }
+    EXPECT_EQ(engine::StorePath("/d"), "/d/save.db");
+}
+
+}  // namespace
