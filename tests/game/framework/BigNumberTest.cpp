@@ -1,0 +1,366 @@
+#include "game/framework/BigNumber.h"
+#include "game/framework/BigNumberFormatter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+using Vornik::BigNumber;
+using Vornik::BigNumberFormatter;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMax = std::numeric_limits<double>::max();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
+constexpr int64_t kExpMax = std::numeric_limits<int64_t>::max();
+constexpr int64_t kExpMin = std::numeric_limits<int64_t>::min();
+
+BigNumber N(double value, int64_t exponent) {
+    return BigNumber(value, exponent);
+}
+
+::testing::AssertionResult Same(const BigNumber& actual, const BigNumber& expected) {
+    if (actual.value == expected.value && actual.exponent == expected.exponent)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << actual.value << ", " << actual.exponent << "), want ("
+                                         << expected.value << ", " << expected.exponent << ")";
+}
+
+bool Normalised(const BigNumber& n) {
+    return n.value >= 1 && n.value < 1000 && n.exponent % 3 == 0;
+}
+
+}  // namespace
+
+TEST(BigNumberTest, IsASixteenByteValue) {
+    static_assert(sizeof(BigNumber) == 16);
+    static_assert(std::is_trivially_copyable_v<BigNumber>);
+    EXPECT_TRUE(Same(BigNumber(), N(0, 0)));
+}
+
+TEST(BigNumberTest, NormalizeKeepsTheMantissaBetweenOneAndAThousand) {
+    struct Case {
+        double in;
+        BigNumber out;
+    };
+    const Case cases[] = {
+        {1500, N(1.5, 3)},
+        {999, N(999, 0)},
+        {1000, N(1, 3)},
+        {1'000'000, N(1, 6)},
+        {123'456'789, N(123.456789, 6)},
+        {0.5, N(500, -3)},
+        {0.05, N(50, -3)},
+        {0.001, N(1, -3)},
+        {1e300, N(1, 300)},
+        {2.5e-7, N(250, -9)},
+        {0, N(0, 0)},
+        {-5, N(0, 0)},
+        {-0.0, N(0, 0)},
+        {kNaN, N(0, 0)},
+        {-kInf, N(0, 0)},
+        // Saturates rather than taking log10 of infinity.
+        {kInf, BigNumber::Normalize(kMax)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(Same(BigNumber::Normalize(c.in), c.out)) << "Normalize(" << c.in << ")";
+    }
+    for (double extreme : {kMax, kTiny, 1e-310, 999.9999999999999, 999999.9999999999}) {
+        EXPECT_TRUE(Normalised(BigNumber::Normalize(extreme))) << extreme;
+    }
+    EXPECT_NEAR(BigNumber::Normalize(kMax).value, 179.76931348623157, 1e-12);
+    EXPECT_EQ(BigNumber::Normalize(kMax).exponent, 306);
+    EXPECT_EQ(BigNumber::Normalize(kTiny).exponent, -324);
+}
+
+TEST(BigNumberTest, ConstructorsNormaliseExceptTheTwoArgumentOne) {
+    EXPECT_TRUE(Same(BigNumber(0), N(0, 0)));
+    EXPECT_TRUE(Same(BigNumber(1500), N(1.5, 3)));
+    EXPECT_TRUE(Same(BigNumber(2500.0f), N(2.5, 3)));
+    EXPECT_TRUE(Same(BigNumber(0.5), N(500, -3)));
+    BigNumber raw(1500.0, 1);
+    EXPECT_EQ(raw.value, 1500.0);
+    EXPECT_EQ(raw.exponent, 1);
+}
+
+TEST(BigNumberTest, AlignAToBDividesOnlyTheSmallerExponent) {
+    EXPECT_TRUE(Same(BigNumber::AlignAToB(N(1500, 0), N(1, 6)), N(0.0015, 6)));
+    EXPECT_TRUE(Same(BigNumber::AlignAToB(N(7, 1), N(1, 3)), N(7.0 / 1000, 4)));  // overshoots by one
+    EXPECT_TRUE(Same(BigNumber::AlignAToB(N(5, 6), N(1, 0)), N(5, 6)));
+    // A gap of 10^18 orders of magnitude answers at once instead of looping.
+    EXPECT_TRUE(Same(BigNumber::AlignAToB(N(5, 0), N(1, 3'000'000'000'000'000'000)),
+                     N(0, 3'000'000'000'000'000'000)));
+    EXPECT_TRUE(Same(BigNumber::AlignAToB(N(5, kExpMin), N(1, kExpMax)), N(0, kExpMax)));
+}
+
+TEST(BigNumberTest, ArithmeticTable) {
+    enum Op { Add, Sub, Mul, Div };
+    struct Case {
+        BigNumber a;
+        Op op;
+        BigNumber b;
+        BigNumber want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {N(999, 0), Add, N(1, 0), N(1, 3), "carry into the next suffix"},
+        {N(1, 6), Add, N(500, 0), N(1.0005, 6), "smaller addend aligned"},
+        {N(500, 0), Add, N(1, 6), N(1.0005, 6), "either side may be the smaller"},
+        {N(1, 300), Add, N(1, 0), N(1, 300), "far smaller addend vanishes"},
+        {N(0, 0), Add, N(5, 3), N(5, 3), "zero plus"},
+        {N(5, 3), Add, N(0, 9), N(5, 3), "plus a zero mantissa"},
+        {N(-5, 3), Add, N(2, 3), N(0, 0), "a non-positive sum is the plain zero"},
+
+        {N(1, 3), Sub, N(1, 0), N(999, 0), "borrow from the suffix"},
+        {N(5, 6), Sub, N(5, 6), N(0, 0), "equal amounts leave the plain zero"},
+        {N(1, 0), Sub, N(2, 0), N(1, 0), "sign lost when a.exponent >= b.exponent"},
+        {N(1, 0), Sub, N(1, 3), N(-999, 0), "raw negative when a.exponent < b.exponent"},
+        {N(0, 0), Sub, N(5, 3), N(-5, 3), "zero minus"},
+        {N(5, 3), Sub, N(0, 0), N(5, 3), "minus zero"},
+        {N(1000, 0), Sub, N(1, 3), N(0, 0), "unnormalised equal amounts"},
+        {N(1000, 2'999'999'999'999'999'997), Sub, N(1, 3'000'000'000'000'000'000), N(0, 0),
+         "no countdown over a huge exponent"},
+
+        {N(2, 3), Mul, N(3, 3), N(6, 6), "exponents add"},
+        {N(20, 3), Mul, N(50, 3), N(1, 9), "product renormalised"},
+        {N(5, 3), Mul, N(0, 0), N(0, 0), "times zero"},
+        {N(1, 3), Div, N(2, 0), N(500, 0), "exponents subtract"},
+        {N(1, 0), Div, N(1, 3), N(1, -3), "below one"},
+        {N(2, 3), Div, N(0, 0), N(0, 0), "division by zero is zero"},
+        {N(0, 0), Div, N(2, 3), N(0, 0), "zero divided"},
+    };
+    for (const Case& c : cases) {
+        BigNumber got;
+        switch (c.op) {
+            case Add:
+                got = c.a + c.b;
+                break;
+            case Sub:
+                got = c.a - c.b;
+                break;
+            case Mul:
+                got = c.a * c.b;
+                break;
+            case Div:
+                got = c.a / c.b;
+                break;
+        }
+        EXPECT_TRUE(Same(got, c.want)) << c.why;
+    }
+}
+
+TEST(BigNumberTest, DoubleOperandsGoThroughNormalize) {
+    EXPECT_TRUE(Same(N(5, 3) * 0.0, N(0, 0)));
+    EXPECT_TRUE(Same(N(5, 3) + -2.0, N(5, 3)));
+    EXPECT_TRUE(Same(N(5, 3) - -2.0, N(5, 3)));
+    EXPECT_TRUE(Same(N(5, 3) / -2.0, N(0, 0)));
+    EXPECT_TRUE(Same(N(1.5, 3) * 2.0, N(3, 3)));
+    EXPECT_TRUE(Same(N(1, 3) / 4.0, N(250, 0)));
+    EXPECT_TRUE(Same(N(1, 3) + 1500.0, N(2.5, 3)));
+
+    BigNumber sum;
+    BigNumber price(1.0);
+    for (int i = 0; i < 3; ++i) {
+        sum += price;
+        price *= 10.0;
+    }
+    EXPECT_TRUE(Same(sum, N(111, 0)));
+    EXPECT_TRUE(Same(price, N(1, 3)));
+}
+
+TEST(BigNumberTest, ComparisonsLookAtTheExponentFirst) {
+    struct Case {
+        BigNumber a, b;
+        bool eq, ne, lt, gt, le, ge;
+    };
+    const Case cases[] = {
+        // Equal numbers compare as greater.
+        {N(1, 3), N(1, 3), true, false, false, true, true, true},
+        {N(2, 3), N(1, 3), false, true, false, true, false, true},
+        {N(1, 3), N(2, 3), false, true, true, false, true, false},
+        {N(1, 6), N(999, 3), false, true, false, true, false, true},
+        {N(999, 3), N(1, 6), false, true, true, false, true, false},
+        // Unnormalised 1500 against 1000: the exponent decides, the magnitudes do not.
+        {N(1500, 0), N(1, 3), false, true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.a.value << "," << c.a.exponent << ") vs (" << c.b.value
+                                        << "," << c.b.exponent << ")");
+        EXPECT_EQ(c.a == c.b, c.eq);
+        EXPECT_EQ(c.a.Equals(c.b), c.eq);
+        EXPECT_EQ(c.a != c.b, c.ne);
+        EXPECT_EQ(c.a < c.b, c.lt);
+        EXPECT_EQ(c.a > c.b, c.gt);
+        EXPECT_EQ(c.a <= c.b, c.le);
+        EXPECT_EQ(c.a >= c.b, c.ge);
+    }
+    // A subtraction down to nothing must not outrank a real amount through a leftover exponent.
+    EXPECT_LT(N(5, 6) - N(5, 6), N(1, 0));
+}
+
+TEST(BigNumberTest, RemainderAndCompareToAreNotImplemented) {
+    auto expectNotImplemented = [](auto&& call) {
+        try {
+            call();
+            ADD_FAILURE() << "no exception";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "not implemented");
+        }
+    };
+    expectNotImplemented([] { (void)(N(1, 3) % N(1, 0)); });
+    expectNotImplemented([] { (void)(N(1, 3) % 2.0); });
+    expectNotImplemented([] { (void)N(1, 3).CompareTo(N(1, 0)); });
+}
+
+// Non-finite doubles: NaN is zero, infinity is the largest finite double, and no operation on finite
+// numbers produces anything else, however extreme (the asan preset also checks exponent overflow).
+TEST(BigNumberTest, NonFiniteInputsBecomeFiniteNumbers) {
+    EXPECT_TRUE(Same(BigNumber(kNaN), N(0, 0)));
+    EXPECT_TRUE(Same(BigNumber(kNaN, 12), N(0, 0)));
+    EXPECT_TRUE(Same(BigNumber(kInf, 12), N(kMax, 12)));
+    EXPECT_TRUE(Same(BigNumber(-kInf, 12), N(-kMax, 12)));
+    EXPECT_TRUE(Same(N(1, 3) + kNaN, N(1, 3)));
+    EXPECT_TRUE(Same(N(1, 3) * kNaN, N(0, 0)));
+    EXPECT_TRUE(Same(N(1, 3) / kNaN, N(0, 0)));
+    EXPECT_TRUE(std::isfinite((N(1, 3) * kInf).value));
+    EXPECT_TRUE(std::isfinite((N(1, 3) + kInf).value));
+
+    const std::vector<BigNumber> extremes = {
+        N(0, 0),          N(1, 0),
+        N(999.9, 3),      N(kMax, 0),
+        N(-kMax, 0),      N(kTiny, 0),
+        N(-kTiny, 6),     N(-999, 0),
+        N(1, kExpMax),    N(1, kExpMin),
+        N(kMax, kExpMax), N(kTiny, kExpMin),
+        N(500, -3),       N(1, 3'000'000'000'000'000'000),
+    };
+    for (const BigNumber& a : extremes) {
+        for (const BigNumber& b : extremes) {
+            for (const BigNumber& r : {a + b, a - b, a * b, a / b}) {
+                EXPECT_TRUE(std::isfinite(r.value))
+                    << a.value << "e" << a.exponent << " op " << b.value << "e" << b.exponent;
+            }
+        }
+    }
+}
+
+TEST(BigNumberTest, JsonRecordRoundTripsExactly) {
+    EXPECT_EQ(Vornik::ToJson(N(1.5, 3)), R"({"value":1.5,"exponent":3})");
+    const BigNumber samples[] = {
+        N(1.5, 3),     N(123.456789, 6), N(0.1, 0),  N(1.0 / 3.0, -3),
+        N(kMax, 306),  N(kTiny, 0),      N(-999, 0), N(1, kExpMax),
+        N(1, kExpMin), N(0, 0),          N(-0.0, 0), BigNumber::Normalize(12345.678901234567),
+    };
+    for (const BigNumber& n : samples) {
+        std::string text = Vornik::ToJson(n);
+        BigNumber back(42, 42);
+        ASSERT_TRUE(Vornik::FromJson(text, back)) << text;
+        EXPECT_EQ(std::memcmp(&back.value, &n.value, sizeof(double)), 0) << text;
+        EXPECT_EQ(back.exponent, n.exponent) << text;
+    }
+}
+
+TEST(BigNumberTest, JsonNeverWritesNaNOrInfinity) {
+    BigNumber hostile;
+    hostile.value = kNaN;  // written straight into the public field
+    hostile.exponent = 9;
+    EXPECT_EQ(Vornik::ToJson(hostile), R"({"value":0.0,"exponent":0})");
+    hostile.value = kInf;
+    BigNumber back;
+    ASSERT_TRUE(Vornik::FromJson(Vornik::ToJson(hostile), back));
+    EXPECT_TRUE(Same(back, N(kMax, 9)));
+    hostile.value = -kInf;
+    ASSERT_TRUE(Vornik::FromJson(Vornik::ToJson(hostile), back));
+    EXPECT_TRUE(Same(back, N(-kMax, 9)));
+}
+
+TEST(BigNumberTest, FromJsonRefusesWhatIsNotARecord) {
+    const char* bad[] = {
+        "",
+        "null",
+        "[]",
+        "{}",
+        "1.5",
+        R"({"value":1.5})",
+        R"({"exponent":3})",
+        R"({"value":"1.5","exponent":3})",
+        R"({"value":null,"exponent":3})",
+        R"({"value":1.5,"exponent":3.5})",
+        R"({"value":1.5,"exponent":"3"})",
+        R"({"value":1e999,"exponent":3})",
+        R"({"value":1.5,"exponent":9223372036854775808})",
+        R"({"value":1.5,"exponent":-9223372036854775809})",
+        R"({"value":1.5,"exponent":3)",
+        R"({"value":1.5,"exponent":3} trailing)",
+        "\xff\xfe{",
+    };
+    for (const char* text : bad) {
+        BigNumber out(7, 3);
+        EXPECT_FALSE(Vornik::FromJson(text, out)) << text;
+        EXPECT_TRUE(Same(out, N(7, 3))) << "untouched after " << text;
+    }
+    BigNumber out;
+    EXPECT_TRUE(Vornik::FromJson(R"( {"exponent":6,"value":2,"extra":true} )", out));
+    EXPECT_TRUE(Same(out, N(2, 6)));
+}
+
+TEST(BigNumberFormatterTest, FormatTable) {
+    struct Case {
+        BigNumber n;
+        const char* text;
+    };
+    const Case cases[] = {
+        {N(1.5, 3), "1.5K"},
+        {N(123.456789, 6), "123.5M"},
+        {N(999, 0), "999.0"},
+        {N(500, -3), "500.0K"},  // negative exponents take the same suffix
+        {N(1, 45), "1.0aa"},
+        {N(1, 48), "1.0ab"},
+        {N(1, 123), "1.0ba"},
+        {N(999.96, 3), "1000.0K"},  // not renormalised for display
+        {N(2, 15), "2.0q"},
+        {N(7, 1), "7.0"},
+        {N(1, 2070), "1.0zz"},
+        {N(1, 2073), "1.0e+2073"},
+        {N(1, -2073), "1.0e-2073"},
+        {N(0, 0), "0.0"},
+        {N(-999, 0), "-999.0"},
+        // Rounding half away from zero on 15 significant digits.
+        {N(2.25, 0), "2.3"},
+        {N(1.45, 0), "1.5"},
+        {N(-1.45, 0), "-1.5"},
+        {N(0.05, 0), "0.1"},
+        {N(0.04, 0), "0.0"},
+        {N(-0.04, 0), "0.0"},
+        {N(0.0004, 0), "0.0"},
+        {N(9.95, 0), "10.0"},
+        {N(1234567.25, 0), "1234567.3"},
+        {N(1e20, 0), "100000000000000000000.0"},
+        {N(1, kExpMin), "1.0e-9223372036854775808"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BigNumberFormatter::Format(c.n, BigNumberFormatter::BASE_FORMAT), c.text)
+            << "(" << c.n.value << ", " << c.n.exponent << ")";
+    }
+    const char* suffixes[] = {"", "K", "M", "B", "t", "q", "Q", "s", "S", "o", "n", "d", "U", "D", "T"};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(BigNumberFormatter::Format(N(1, 3 * i), BigNumberFormatter::BASE_FORMAT),
+                  std::string("1.0") + suffixes[i]);
+    }
+    BigNumber nan;
+    nan.value = kNaN;
+    EXPECT_EQ(BigNumberFormatter::Format(nan, BigNumberFormatter::BASE_FORMAT), "0.0");
+    EXPECT_EQ(BigNumberFormatter::Format(N(kMax, 0), BigNumberFormatter::BASE_FORMAT).size(), 311u);
+}
+
+TEST(BigNumberFormatterTest, Format10WritesThePowerOfTen) {
+    EXPECT_EQ(BigNumberFormatter::Format10(N(1.5, 3)), "1.5e+3");
+    EXPECT_EQ(BigNumberFormatter::Format10(N(999.96, 0)), "1000.0e+0");
+    EXPECT_EQ(BigNumberFormatter::Format10(N(500, -3)), "500.0e-3");
+}
