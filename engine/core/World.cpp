@@ -128,15 +128,15 @@ void World::ActivateTree(GameObject& o) {
     }
 }
 
-void World::ActivateTreeOrdered(GameObject& root) {
+void World::ActivateTreesOrdered(const std::vector<GameObject*>& roots) {
     std::vector<Component*> all;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         for (auto& c : o._components) all.push_back(c.get());
         for (auto& ch : o._children)
             if (ch->_activeSelf) collect(*ch);
     };
-    if (!root.activeInHierarchy()) return;
-    collect(root);
+    for (GameObject* r : roots)
+        if (r->activeInHierarchy()) collect(*r);
     auto rank = [this](const Component* c) {
         auto it = std::find(_wakeOrder.begin(), _wakeOrder.end(), c->TypeName());
         return it == _wakeOrder.end() ? _wakeOrder.size() : static_cast<size_t>(it - _wakeOrder.begin());
@@ -150,7 +150,24 @@ void World::ActivateTreeOrdered(GameObject& root) {
         if (c && c->_gameObject->activeInHierarchy()) WakeAndEnable(*c);
     }
     // Anything a hook added meanwhile under an active object still gets its hooks.
-    ActivateTree(root);
+    std::vector<ObjectId> rootIds;
+    for (GameObject* r : roots) rootIds.push_back(r->Id());
+    for (ObjectId id : rootIds)
+        if (auto* r = static_cast<GameObject*>(Object::Resolve(id)); r && r->activeInHierarchy()) ActivateTree(*r);
+}
+
+void World::DiscardDetached(std::unique_ptr<GameObject> object) {
+    if (!object) return;
+    std::unordered_set<const Component*> gone;
+    std::function<void(GameObject&)> collect = [&](GameObject& g) {
+        for (auto& c : g._components) gone.insert(c.get());
+        for (auto& ch : g._children) collect(*ch);
+    };
+    collect(*object);
+    auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+    std::erase_if(_components, isGone);
+    std::erase_if(_pendingComponents, isGone);
+    object.reset();
 }
 
 void World::DeactivateTree(GameObject& o) {

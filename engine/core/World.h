@@ -112,8 +112,10 @@ public:
     std::unique_ptr<GameObject> Detach(GameObject& object);
     std::unique_ptr<GameObject> NewDetached(std::string name);
     void Track(Component& c);
-    // Wakes the subtree with the types of the wake order first (scene loading).
-    void ActivateTreeOrdered(GameObject& object);
+    // Wakes the trees with the types of the wake order first (scene loading).
+    void ActivateTreesOrdered(const std::vector<GameObject*>& roots);
+    // Frees a tree that was built but never joined the scene (a template that failed to load).
+    void DiscardDetached(std::unique_ptr<GameObject> object);
 
 private:
     struct RoutineEntry {
