@@ -36,7 +36,8 @@ Json ValueJson(const engine::KvValue& value) {
 bool ReadValue(const std::string& kind, const Json& v, engine::KvValue& out, std::string& problem) {
     if (kind == "int") {
         if (v.is_number_integer()) {
-            int64_t i = v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX ? INT64_MAX : v.get<int64_t>();
+            int64_t i =
+                v.is_number_unsigned() && v.get<uint64_t>() > INT64_MAX ? INT64_MAX : v.get<int64_t>();
             if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
                 out = static_cast<int32_t>(i);
                 return true;
@@ -50,9 +51,12 @@ bool ReadValue(const std::string& kind, const Json& v, engine::KvValue& out, std
     if (kind == "float") {
         if (v.is_string()) {
             const auto& s = v.get_ref<const std::string&>();
-            if (s == "nan") out = std::numeric_limits<float>::quiet_NaN();
-            else if (s == "inf") out = std::numeric_limits<float>::infinity();
-            else if (s == "-inf") out = -std::numeric_limits<float>::infinity();
+            if (s == "nan")
+                out = std::numeric_limits<float>::quiet_NaN();
+            else if (s == "inf")
+                out = std::numeric_limits<float>::infinity();
+            else if (s == "-inf")
+                out = -std::numeric_limits<float>::infinity();
             else {
                 problem = "must be a number (or \"nan\", \"inf\", \"-inf\") for kind float";
                 return false;
@@ -90,7 +94,8 @@ bool StoreExport::Write(const engine::KvStore& store, std::string& text, std::st
     for (const std::string& key : store.Keys()) {
         auto value = store.Get(key);
         if (!value) continue;
-        Json entry = {{"key", key}, {"kind", engine::KvStore::KindName(engine::KvStore::KindOf(*value))},
+        Json entry = {{"key", key},
+                      {"kind", engine::KvStore::KindName(engine::KvStore::KindOf(*value))},
                       {"value", ValueJson(*value)}};
         try {
             (void)entry.dump();
@@ -119,8 +124,8 @@ bool StoreExport::Read(const std::string& text, std::vector<engine::KvEntry>& en
         return false;
     }
     if (doc.value("version", Json()) != kVersion) {
-        error = fmt::format("unsupported export version {} (this game reads {})", doc.value("version", Json()).dump(),
-                            kVersion);
+        error = fmt::format("unsupported export version {} (this game reads {})",
+                            doc.value("version", Json()).dump(), kVersion);
         return false;
     }
     auto keys = doc.find("keys");

@@ -49,11 +49,16 @@ bool Parse(const std::vector<std::string>& args, Request& req, std::string& erro
             continue;
         }
         std::optional<ValueKind> kind;
-        if (a == "--") optionsDone = true;
-        else if (a == "-h" || a == "--help") req.help = true;
-        else if (a == "--int") kind = ValueKind::Int;
-        else if (a == "--float") kind = ValueKind::Float;
-        else if (a == "--string") kind = ValueKind::String;
+        if (a == "--")
+            optionsDone = true;
+        else if (a == "-h" || a == "--help")
+            req.help = true;
+        else if (a == "--int")
+            kind = ValueKind::Int;
+        else if (a == "--float")
+            kind = ValueKind::Float;
+        else if (a == "--string")
+            kind = ValueKind::String;
         else if (a == "--data" || a.starts_with("--data=")) {
             if (a == "--data") {
                 if (i + 1 >= args.size()) {
@@ -93,14 +98,16 @@ bool Parse(const std::vector<std::string>& args, Request& req, std::string& erro
         size_t words;
         const char* usage;
     };
-    static const Shape kShapes[] = {{"list", 0, "list"},           {"get", 1, "get KEY"},
-                                    {"set", 2, "set KEY VALUE"},   {"delete", 1, "delete KEY"},
+    static const Shape kShapes[] = {{"list", 0, "list"},          {"get", 1, "get KEY"},
+                                    {"set", 2, "set KEY VALUE"},  {"delete", 1, "delete KEY"},
                                     {"export", 1, "export FILE"}, {"import", 1, "import FILE"}};
     for (const Shape& s : kShapes) {
         if (req.command != s.name) continue;
         if (req.words.size() != s.words) {
             error = fmt::format("{} takes {} (usage: vornik store {})", s.name,
-                                s.words == 0 ? "no arguments" : s.words == 1 ? "one argument" : "two arguments",
+                                s.words == 0   ? "no arguments"
+                                : s.words == 1 ? "one argument"
+                                               : "two arguments",
                                 s.usage);
             return false;
         }
@@ -121,11 +128,20 @@ std::string Escaped(const std::string& s) {
     out.reserve(s.size());
     for (char c : s) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -158,7 +174,9 @@ bool IsDecimalText(const std::string& s) {
 }
 
 // from_chars takes no leading '+'.
-std::string WithoutPlus(const std::string& s) { return !s.empty() && s[0] == '+' ? s.substr(1) : s; }
+std::string WithoutPlus(const std::string& s) {
+    return !s.empty() && s[0] == '+' ? s.substr(1) : s;
+}
 
 bool ParseValue(const std::string& text, ValueKind kind, KvValue& out, std::string& error) {
     if (kind == ValueKind::String) {
@@ -220,7 +238,8 @@ public:
         std::string path = engine::StorePath(engine::ResolveDataDir(req.dataDir));
         engine::OpenResult opened = _store.Open(path);
         if (!opened.Ok()) return Fail(kFailed, opened.message);
-        if (opened.status != engine::OpenResult::Status::Opened) _err << "vornik store: note: " << opened.message << "\n";
+        if (opened.status != engine::OpenResult::Status::Opened)
+            _err << "vornik store: note: " << opened.message << "\n";
 
         if (req.command == "list") return List();
         if (req.command == "get") return Get(req.words[0]);
@@ -253,7 +272,8 @@ private:
         std::string error;
         if (!ParseValue(req.words[1], KindForSet(_store, req), value, error))
             return Fail(kUsage, fmt::format("cannot set '{}': {}", key, error));
-        if (!_store.Set(key, value)) return Fail(kFailed, fmt::format("could not write '{}' to {}", key, _store.Path()));
+        if (!_store.Set(key, value))
+            return Fail(kFailed, fmt::format("could not write '{}' to {}", key, _store.Path()));
         return kOk;
     }
 
@@ -285,7 +305,8 @@ private:
         if (!StoreExport::Read(buffer.str(), entries, error))
             return Fail(kFailed, fmt::format("{} was not imported, nothing changed: {}", file, error));
         if (!_store.SetMany(entries))
-            return Fail(kFailed, fmt::format("writing the keys of {} to {} failed; nothing changed", file, _store.Path()));
+            return Fail(kFailed, fmt::format("writing the keys of {} to {} failed; nothing changed", file,
+                                             _store.Path()));
         return kOk;
     }
 

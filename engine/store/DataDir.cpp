@@ -21,6 +21,8 @@ std::string ResolveDataDir(const std::string& flagValue) {
     return "vornik-data";
 }
 
-std::string StorePath(const std::string& dataDir) { return dataDir + "/save.db"; }
+std::string StorePath(const std::string& dataDir) {
+    return dataDir + "/save.db";
+}
 
 }  // namespace engine

@@ -61,7 +61,9 @@ int BindAndStep(sqlite3_stmt* stmt, const std::string& key, const KvValue& value
 
 }  // namespace
 
-KvStore::~KvStore() { Close(); }
+KvStore::~KvStore() {
+    Close();
+}
 
 OpenResult KvStore::Open(const std::string& path) {
     Close();
@@ -82,7 +84,9 @@ OpenResult KvStore::Open(const std::string& path) {
     std::error_code ec;
     fs::path folder = fs::path(path).parent_path();
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) return fail(fmt::format("Save store: cannot create the folder {}: {}", folder.string(), ec.message()));
+    if (ec)
+        return fail(
+            fmt::format("Save store: cannot create the folder {}: {}", folder.string(), ec.message()));
 
     bool existed = fs::exists(path, ec);
     StoreFile::Inspection found;
@@ -94,8 +98,8 @@ OpenResult KvStore::Open(const std::string& path) {
         std::string movedTo, error;
         if (!StoreFile::MoveAside(path, movedTo, error)) {
             result.movedTo = movedTo;
-            return fail(fmt::format("Save store: {} is unreadable ({}) and could not be moved aside: {}", path,
-                                    found.reason, error));
+            return fail(fmt::format("Save store: {} is unreadable ({}) and could not be moved aside: {}",
+                                    path, found.reason, error));
         }
         result.movedTo = movedTo;
         std::string backupPath = StoreFile::BackupPath(path);
@@ -103,14 +107,15 @@ OpenResult KvStore::Open(const std::string& path) {
         backup.verdict = StoreFile::Verdict::Error;
         if (fs::exists(backupPath, ec)) backup = StoreFile::Inspect(backupPath);
         std::string restoreError;
-        if (backup.verdict == StoreFile::Verdict::Ours && StoreFile::Restore(backupPath, path, restoreError)) {
+        if (backup.verdict == StoreFile::Verdict::Ours &&
+            StoreFile::Restore(backupPath, path, restoreError)) {
             result.status = OpenResult::Status::RestoredFromBackup;
             result.message = fmt::format(
-                "The save {} could not be read ({}). It was moved to {} and the backup {} was restored.", path,
-                found.reason, movedTo, backupPath);
+                "The save {} could not be read ({}). It was moved to {} and the backup {} was restored.",
+                path, found.reason, movedTo, backupPath);
             found = std::move(backup);
         } else {
-            std::string why = !restoreError.empty()         ? restoreError
+            std::string why = !restoreError.empty()        ? restoreError
                               : fs::exists(backupPath, ec) ? "the backup is unreadable too: " + backup.reason
                                                            : "there is no backup";
             result.status = OpenResult::Status::StartedFresh;
@@ -147,14 +152,17 @@ OpenResult KvStore::Open(const std::string& path) {
         &mode, &modeText);
     sqlite3_free(modeText);
     if (mode != "wal")
-        spdlog::warn("Save store: {} cannot use a write-ahead log here (journal mode '{}'); writes will be slower",
-                     path, mode);
+        spdlog::warn(
+            "Save store: {} cannot use a write-ahead log here (journal mode '{}'); writes will be slower",
+            path, mode);
     if (!Exec(_db, "PRAGMA synchronous = NORMAL", error))
         return fail(fmt::format("Save store: cannot configure {}: {}", path, error));
 
-    for (auto [sql, stmt] : {std::pair{kUpsertSql, &_upsert}, {kDeleteSql, &_delete}, {kDeleteAllSql, &_deleteAll}}) {
+    for (auto [sql, stmt] :
+         {std::pair{kUpsertSql, &_upsert}, {kDeleteSql, &_delete}, {kDeleteAllSql, &_deleteAll}}) {
         rc = sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-        if (rc != SQLITE_OK) return fail(fmt::format("Save store: cannot prepare {}: {}", path, sqlite3_errmsg(_db)));
+        if (rc != SQLITE_OK)
+            return fail(fmt::format("Save store: cannot prepare {}: {}", path, sqlite3_errmsg(_db)));
     }
 
     _cache = std::move(found.values);
@@ -252,8 +260,12 @@ std::string KvStore::GetString(const std::string& key, const std::string& defaul
     return Text(it->second);
 }
 
-bool KvStore::SetInt(const std::string& key, int32_t value) { return Write(key, KvValue{value}, "SetInt"); }
-bool KvStore::SetFloat(const std::string& key, float value) { return Write(key, KvValue{value}, "SetFloat"); }
+bool KvStore::SetInt(const std::string& key, int32_t value) {
+    return Write(key, KvValue{value}, "SetInt");
+}
+bool KvStore::SetFloat(const std::string& key, float value) {
+    return Write(key, KvValue{value}, "SetFloat");
+}
 bool KvStore::SetString(const std::string& key, const std::string& value) {
     if (!CheckOpen("SetString")) return false;
     auto it = _cache.find(key);
@@ -264,7 +276,9 @@ bool KvStore::SetString(const std::string& key, const std::string& value) {
     }
     return Write(key, KvValue{value}, "SetString");
 }
-bool KvStore::Set(const std::string& key, const KvValue& value) { return Write(key, value, "Set"); }
+bool KvStore::Set(const std::string& key, const KvValue& value) {
+    return Write(key, value, "Set");
+}
 
 bool KvStore::Write(const std::string& key, const KvValue& value, const char* what) {
     if (!CheckOpen(what)) return false;
@@ -289,8 +303,8 @@ bool KvStore::SetMany(const std::vector<KvEntry>& entries) {
     }
     for (const KvEntry& entry : entries) {
         if (BindAndStep(_upsert, entry.key, entry.value) != SQLITE_DONE) {
-            spdlog::error("Save store: writing \"{}\" to {} failed: {}; nothing was written", entry.key, _path,
-                          sqlite3_errmsg(_db));
+            spdlog::error("Save store: writing \"{}\" to {} failed: {}; nothing was written", entry.key,
+                          _path, sqlite3_errmsg(_db));
             Exec(_db, "ROLLBACK", error);
             return false;
         }
@@ -313,7 +327,8 @@ bool KvStore::DeleteKey(const std::string& key) {
     int rc = sqlite3_step(_delete);
     sqlite3_reset(_delete);
     sqlite3_clear_bindings(_delete);
-    if (rc != SQLITE_DONE) spdlog::error("Save store: deleting \"{}\" from {} failed: {}", key, _path, sqlite3_errmsg(_db));
+    if (rc != SQLITE_DONE)
+        spdlog::error("Save store: deleting \"{}\" from {} failed: {}", key, _path, sqlite3_errmsg(_db));
     _cache.erase(it);
     return rc == SQLITE_DONE;
 }
@@ -349,19 +364,26 @@ std::string KvStore::Text(const KvValue& value) {
 
 const char* KvStore::KindName(ValueKind kind) {
     switch (kind) {
-        case ValueKind::Int: return "int";
-        case ValueKind::Float: return "float";
-        case ValueKind::String: return "string";
-        case ValueKind::None: break;
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Float:
+            return "float";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::None:
+            break;
     }
     return "none";
 }
 
 ValueKind KvStore::KindOf(const KvValue& value) {
     switch (value.index()) {
-        case 0: return ValueKind::Int;
-        case 1: return ValueKind::Float;
-        default: return ValueKind::String;
+        case 0:
+            return ValueKind::Int;
+        case 1:
+            return ValueKind::Float;
+        default:
+            return ValueKind::String;
     }
 }
 

@@ -27,8 +27,8 @@ struct OpenResult {
     enum class Status {
         Opened,              // the file was ours and readable, or there was none and a new one was made
         RestoredFromBackup,  // the file was damaged or foreign; it was moved aside and the backup restored
-        StartedFresh,        // the file was damaged or foreign; it was moved aside and no usable backup existed
-        Failed,              // the store could not be opened at all (folder not writable, file locked...)
+        StartedFresh,  // the file was damaged or foreign; it was moved aside and no usable backup existed
+        Failed,        // the store could not be opened at all (folder not writable, file locked...)
     };
     Status status = Status::Failed;
     std::string movedTo;  // where a damaged or foreign file was moved; empty when nothing was moved

@@ -95,7 +95,8 @@ bool ReadValue(sqlite3_stmt* s, int64_t kind, KvValue& out) {
         case ValueKind::Int: {
             if (type != SQLITE_INTEGER) return false;
             int64_t v = sqlite3_column_int64(s, 2);
-            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+            if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+                return false;
             out = static_cast<int32_t>(v);
             return true;
         }
@@ -117,7 +118,8 @@ bool ReadValue(sqlite3_stmt* s, int64_t kind, KvValue& out) {
             out = std::string(t ? t : "", sqlite3_column_bytes(s, 2));
             return true;
         }
-        case ValueKind::None: break;
+        case ValueKind::None:
+            break;
     }
     return false;
 }
@@ -163,8 +165,8 @@ StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
 
     if (appId.integer == 0 && objects.integer == 0) return {};  // a blank SQLite file
     if (appId.integer != kApplicationId)
-        return Damaged(fmt::format("not a save of this game (a SQLite database with application id {})",
-                                   appId.integer));
+        return Damaged(
+            fmt::format("not a save of this game (a SQLite database with application id {})", appId.integer));
     if (version.integer != kSchemaVersion)
         return Damaged(fmt::format("save layout version {} is not the one this game reads ({})",
                                    version.integer, kSchemaVersion));
@@ -202,9 +204,9 @@ StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
 }
 
 bool StoreFile::CreateSchema(sqlite3* db, std::string& error) {
-    std::string sql = fmt::format(
-        "BEGIN IMMEDIATE; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;", kApplicationId,
-        kSchemaVersion, kCreateTable);
+    std::string sql =
+        fmt::format("BEGIN IMMEDIATE; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
+                    kApplicationId, kSchemaVersion, kCreateTable);
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
     error = message ? message : "unknown error";
@@ -246,7 +248,8 @@ bool StoreFile::Backup(sqlite3* db, const std::string& destPath, std::string& er
         Connection dest;
         int rc = sqlite3_open_v2(tmp.c_str(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            error = fmt::format("cannot create {}: {}", tmp, dest.db ? sqlite3_errmsg(dest.db) : sqlite3_errstr(rc));
+            error = fmt::format("cannot create {}: {}", tmp,
+                                dest.db ? sqlite3_errmsg(dest.db) : sqlite3_errstr(rc));
             return false;
         }
         sqlite3_backup* backup = sqlite3_backup_init(dest.db, "main", db, "main");

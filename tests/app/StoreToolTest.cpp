@@ -161,7 +161,8 @@ TEST_F(StoreToolTest, ExportThenImportRestoresEveryKindExactly) {
 
 TEST_F(StoreToolTest, ABadImportChangesNothing) {
     Ok({"set", "LEVEL1", "3"});
-    const std::string valid = R"({"format":"vornik-store","version":1,"keys":[{"key":"LEVEL1","kind":"int","value":9},)";
+    const std::string valid =
+        R"({"format":"vornik-store","version":1,"keys":[{"key":"LEVEL1","kind":"int","value":9},)";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not json", "{ nope"},
         {"wrong format", R"({"format":"other","version":1,"keys":[]})"},
@@ -188,7 +189,8 @@ TEST_F(StoreToolTest, ABadImportChangesNothing) {
 
 TEST_F(StoreToolTest, ADamagedStoreIsReportedAndMovedAside) {
     std::filesystem::create_directories(_dir.Path());
-    std::ofstream(engine::StorePath(_dir.Str())) << "certainly not a database, but long enough to have a header";
+    std::ofstream(engine::StorePath(_dir.Str()))
+        << "certainly not a database, but long enough to have a header";
     Outcome o = Run({"list"});
     EXPECT_EQ(o.code, 0);
     EXPECT_NE(o.err.find(".damaged-"), std::string::npos) << o.err;

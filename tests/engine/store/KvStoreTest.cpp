@@ -44,7 +44,8 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(_dir.Path())) {
             std::string name = e.path().filename().string();
-            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
                 out.push_back(name);
         }
         std::sort(out.begin(), out.end());
@@ -78,8 +79,8 @@ TEST_F(KvStoreTest, ValuesKeepTheirKindAcrossAReopen) {
     EXPECT_EQ(_store.GetString("COINS1"), text);
     EXPECT_EQ(_store.Kind("EMPTY"), ValueKind::String);
     EXPECT_EQ(_store.GetString(std::string("NUL\0KEY", 7)), std::string("a\0b", 3));
-    EXPECT_EQ(_store.Keys(), (std::vector<std::string>{"COINS1", "EMPTY", "INF", "LEVEL1", "MIN", "NAN", "NEG0",
-                                                       std::string("NUL\0KEY", 7), "SPEED"}));
+    EXPECT_EQ(_store.Keys(), (std::vector<std::string>{"COINS1", "EMPTY", "INF", "LEVEL1", "MIN", "NAN",
+                                                       "NEG0", std::string("NUL\0KEY", 7), "SPEED"}));
 }
 
 TEST_F(KvStoreTest, ReadingAnotherKindConverts) {
@@ -235,7 +236,9 @@ void RandomBytes(const std::string& path) {
     WriteBytes(path, bytes);
 }
 
-void Truncate(const std::string& path) { fs::resize_file(path, fs::file_size(path) / 2); }
+void Truncate(const std::string& path) {
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
 
 void ForeignDatabase(const std::string& path) {
     fs::remove(path);
@@ -254,7 +257,8 @@ void NewerLayout(const std::string& path) {
     sqlite3_close(db);
 }
 
-class DamagedStoreTest : public KvStoreTest, public ::testing::WithParamInterface<std::tuple<DamageCase, bool>> {};
+class DamagedStoreTest : public KvStoreTest,
+                         public ::testing::WithParamInterface<std::tuple<DamageCase, bool>> {};
 
 // Sessions: the first writes a big store; the second opens it (which writes the backup) and writes more;
 // then the file is damaged. The third open must move the bad file aside intact and start from the backup,
@@ -278,7 +282,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndTheGameStarts) {
 
     OpenResult r = _store.Open(StorePath());
     ASSERT_TRUE(r.Ok()) << r.message;
-    EXPECT_EQ(r.status, withBackup ? OpenResult::Status::RestoredFromBackup : OpenResult::Status::StartedFresh);
+    EXPECT_EQ(r.status,
+              withBackup ? OpenResult::Status::RestoredFromBackup : OpenResult::Status::StartedFresh);
     ASSERT_EQ(DamagedFiles().size(), 1u);
     EXPECT_EQ(fs::path(r.movedTo).filename().string(), DamagedFiles()[0]);
     EXPECT_TRUE(std::regex_match(DamagedFiles()[0], std::regex(R"(save\.db\.damaged-\d{8}T\d{6}Z)")))
