@@ -1,6 +1,53 @@
+#include "app/CommandLine.h"
+#include "app/Driver.h"
+#include "app/Program.h"
+#include "app/StoreTool.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "game/framework/RegisterFramework.h"
 
-int main() {
-    engine::Log::Info("vornik");
-    return 0;
+#include <csignal>
+#include <iostream>
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+int CheckContent(const vornikapp::Options& options) {
+    engine::Log::Init(engine::LogLevel::Warn);
+    engine::World world;
+    world.SetContentRoot(options.contentDir);
+    Vornik::RegisterGame(world.registry());
+    std::vector<std::string> errors;
+    int count = 0;
+    engine::Templates::CheckAll(world, errors, &count);
+    for (const auto& e : errors) std::cout << e << "\n";
+    std::cout << count << " templates checked, " << errors.size() << " errors\n";
+    return errors.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vornikapp::Options options;
+    const vornikapp::ParseResult parsed = vornikapp::ParseCommandLine(argc, argv, options);
+    if (parsed.outcome == vornikapp::ParseOutcome::Exit) return parsed.exitCode;
+    if (parsed.outcome == vornikapp::ParseOutcome::StoreTool)
+        return vornikapp::RunStoreTool(parsed.storeArgs, std::cout, std::cerr);
+
+    options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
+    if (options.checkContent) return CheckContent(options);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    vornikapp::Program program(options);
+    if (!program.Start()) return 1;
+    if (options.driver) {
+        vornikapp::Driver driver(program);
+        return driver.Serve(std::cin, std::cout);
+    }
+    return program.Run();
 }

@@ -98,7 +98,8 @@ void World::WakeAndEnable(Component& c) {
         c._woken = true;
         c.Wake();
     }
-    if (c._enabled && !c._enableDelivered && c._gameObject->activeInHierarchy()) {
+    // A component that destroyed itself while waking (a duplicate singleton) is never enabled.
+    if (c._enabled && !c._enableDelivered && !c._destroyRequested && c._gameObject->activeInHierarchy()) {
         c._enableDelivered = true;
         c.OnEnable();
     }

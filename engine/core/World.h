@@ -51,6 +51,11 @@ public:
     static World* Current();
 
     Time time;
+    // The screen in pixels (the window's logical size, or the headless frame's).
+    struct Screen {
+        int width = 624;
+        int height = 1344;
+    } screen;
     Clock& clock() { return _clock; }
     Random& random() { return _random; }
     ComponentRegistry& registry() { return _registry; }

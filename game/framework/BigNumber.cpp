@@ -38,15 +38,18 @@ BigNumber BigNumber::NormalizeSlow(double value) {
 }
 
 BigNumber BigNumber::AlignFar(BigNumber a, const BigNumber& b) {
-    uint64_t gap = static_cast<uint64_t>(b.exponent) - static_cast<uint64_t>(a.exponent);
+    uint64_t gap = ExponentGap(a, b);
     uint64_t steps = gap / 3 + (gap % 3 != 0 ? 1 : 0);
-    // Step by step, as the short path does, so both give the same digits; past the point where the
-    // mantissa is zero (or for a NaN written into the field) the remaining steps are skipped.
-    uint64_t divisions = steps < kAlignStepsToZero ? steps : kAlignStepsToZero;
-    for (uint64_t i = 0; i < divisions && a.value != 0; ++i) a.value /= 1000.0;
+    // The largest table power at a time; past the point where the mantissa is zero (or for a NaN
+    // written into the field) the remaining steps are skipped.
+    constexpr uint64_t kStepsPerDivision = std::size(kPowersOf1000) - 1;
+    uint64_t left = steps < kAlignStepsToZero ? steps : kAlignStepsToZero;
+    for (; left > kStepsPerDivision && a.value != 0; left -= kStepsPerDivision)
+        a.value /= kPowersOf1000[kStepsPerDivision];
+    if (left <= kStepsPerDivision) a.value /= kPowersOf1000[left];
     __int128 target = static_cast<__int128>(a.exponent) + 3 * static_cast<__int128>(steps);
     a.exponent = target > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
-                                                              : static_cast<int64_t>(target);
+                                                               : static_cast<int64_t>(target);
     return a;
 }
 

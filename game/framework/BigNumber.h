@@ -1,6 +1,7 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -37,31 +38,38 @@ struct BigNumber {
     // (mantissa, exponent) with the mantissa in [1, 1000) and the exponent a multiple of 3; any value
     // that is not a positive number (zero, negative, NaN) gives zero.
     static BigNumber Normalize(double value) {
-        // The ranges every operation on normalised operands produces; each gives exactly what the
-        // general log10 route gives, without its cost (and without its rounding at 10^3k - ε).
+        // The range every operation on normalised operands lands in. Each third gives exactly what
+        // the general log10 route gives, without its cost (and without its rounding at 10^3k - ε);
+        // the third is picked without branching, as sums and products cross 1000 unpredictably.
         if (value >= 1.0 && value < 1000.0) return Raw(value, 0);
-        if (value >= 1000.0 && value < 1e6) return Raw(value / 1000.0, 3);
-        if (value >= 1e-3 && value < 1.0) return Raw(value * 1000.0, -3);
+        if (value >= 1e-3 && value < 1e6) {
+            const bool up = value < 1.0;
+            const bool down = value >= 1000.0;
+            const double scaled = down ? value / 1000.0 : value;
+            return Raw(up ? value * 1000.0 : scaled, 3 * (int64_t{down} - int64_t{up}));
+        }
         return NormalizeSlow(value);
     }
 
-    // a rewritten to b's exponent when a's is smaller, by repeated division of the mantissa by 1000;
-    // low digits fall off one step at a time.
+    // a rewritten to b's exponent when a's is smaller: the mantissa divided by 1000 per 3 of exponent
+    // (one division by the whole power, so the low digits fall off with a single rounding).
     static BigNumber AlignAToB(BigNumber a, const BigNumber& b) {
         if (a.exponent >= b.exponent) return a;
-        // The gap in unsigned arithmetic is exact for any pair of int64 exponents.
-        uint64_t gap = static_cast<uint64_t>(b.exponent) - static_cast<uint64_t>(a.exponent);
-        if (gap <= kShortAlignGap && b.exponent <= kShortAlignMaxTarget) {
-            do {
-                a.value /= 1000.0;
-                a.exponent += 3;
-            } while (a.exponent < b.exponent);
-            return a;
-        }
-        return AlignFar(a, b);
+        uint64_t gap = ExponentGap(a, b);
+        if (gap > kShortAlignGap || b.exponent > kShortAlignMaxTarget) return AlignFar(a, b);
+        a.value = AlignedValue(a, b);
+        a.exponent += 3 * static_cast<int64_t>((gap + 2) / 3);
+        return a;
     }
 
-    bool Equals(const BigNumber& other) const { return exponent == other.exponent && value == other.value; }
+    // low's mantissa as it reads at high's exponent (high.exponent >= low.exponent).
+    static double AlignedValue(const BigNumber& low, const BigNumber& high) {
+        uint64_t gap = ExponentGap(low, high);
+        if (gap > kShortAlignGap) return AlignFar(low, high).value;
+        return low.value / kPowersOf1000[(gap + 2) / 3];
+    }
+
+    bool Equals(const BigNumber& other) const { return (exponent == other.exponent) & (value == other.value); }
     // Ordering through this is not offered: use the operators.
     [[noreturn]] int CompareTo(const BigNumber& other) const;
 
@@ -93,10 +101,19 @@ struct BigNumber {
     }
 
 private:
-    // Exponent gaps up to this are aligned by the plain loop in the header; the target bound keeps
-    // the loop's exponent (at most 2 past the target) inside int64.
+    // Exponent gaps up to this are aligned in the header with one division from the table; the
+    // target bound keeps the aligned exponent (at most 2 past the target) inside int64.
     static constexpr uint64_t kShortAlignGap = 30;
     static constexpr int64_t kShortAlignMaxTarget = std::numeric_limits<int64_t>::max() - 3;
+    static constexpr double kPowersOf1000[] = {1.0,  1e3,  1e6,  1e9,  1e12, 1e15,
+                                               1e18, 1e21, 1e24, 1e27, 1e30};
+    static_assert(std::size(kPowersOf1000) == kShortAlignGap / 3 + 1);
+
+    // high.exponent - low.exponent for high.exponent >= low.exponent; exact in unsigned arithmetic
+    // for any pair of int64 exponents.
+    static uint64_t ExponentGap(const BigNumber& low, const BigNumber& high) {
+        return static_cast<uint64_t>(high.exponent) - static_cast<uint64_t>(low.exponent);
+    }
 
     // For mantissas already known to be finite.
     static constexpr BigNumber Raw(double mantissa, int64_t exp) {
@@ -115,13 +132,11 @@ static_assert(sizeof(BigNumber) == 16, "BigNumber is passed by value as two mach
 inline BigNumber operator+(BigNumber a, BigNumber b) {
     if (a.value == 0) return b;
     if (b.value == 0) return a;
-    // Whichever has the smaller exponent is aligned onto the other; the sum's exponent is the larger.
-    if (b.exponent < a.exponent) {
-        b = BigNumber::AlignAToB(b, a);
-        return BigNumber::Scaled(BigNumber::Normalize(a.value + b.value), a.exponent);
-    }
-    if (a.exponent < b.exponent) a = BigNumber::AlignAToB(a, b);
-    return BigNumber::Scaled(BigNumber::Normalize(a.value + b.value), b.exponent);
+    // The addend with the smaller exponent is aligned onto the other, and the sum taken at the
+    // larger exponent (a's when they are equal). A double sum does not depend on operand order.
+    if (a.exponent >= b.exponent)
+        return BigNumber::Scaled(BigNumber::Normalize(a.value + BigNumber::AlignedValue(b, a)), a.exponent);
+    return BigNumber::Scaled(BigNumber::Normalize(BigNumber::AlignedValue(a, b) + b.value), b.exponent);
 }
 
 // Only amounts already known to be affordable (b <= a) are subtracted by the game, where both rules
@@ -131,8 +146,7 @@ inline BigNumber operator-(BigNumber a, BigNumber b) {
     if (a.value == 0) return BigNumber(-b.value, b.exponent);
     if (b.value == 0) return a;
     if (a.exponent < b.exponent) {
-        a = BigNumber::AlignAToB(a, b);
-        double d = a.value - b.value;
+        double d = BigNumber::AlignedValue(a, b) - b.value;
         if (d == 0) return BigNumber();
         int64_t exp = b.exponent;
         // Bounded: |d| >= the smallest subnormal, so at most ~108 steps before |d| >= 1.
@@ -142,8 +156,7 @@ inline BigNumber operator-(BigNumber a, BigNumber b) {
         }
         return BigNumber(d, exp);
     }
-    b = BigNumber::AlignAToB(b, a);
-    return BigNumber::Scaled(BigNumber::Normalize(std::fabs(a.value - b.value)), a.exponent);
+    return BigNumber::Scaled(BigNumber::Normalize(std::fabs(a.value - BigNumber::AlignedValue(b, a))), a.exponent);
 }
 
 inline BigNumber operator*(BigNumber a, BigNumber b) {
@@ -208,18 +221,17 @@ inline bool operator==(const BigNumber& a, const BigNumber& b) {
 inline bool operator!=(const BigNumber& a, const BigNumber& b) {
     return !(a == b);
 }
+// The comparisons combine their parts with & and | rather than && and ||: no branch to mispredict.
 inline bool operator<(const BigNumber& a, const BigNumber& b) {
-    return a.exponent < b.exponent || (a.exponent == b.exponent && a.value < b.value);
+    return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.value < b.value));
 }
 // Not the mirror of <: equal numbers compare as greater.
-inline bool operator>(const BigNumber& a, const BigNumber& b) {
-    return !(a < b);
-}
+inline bool operator>(const BigNumber& a, const BigNumber& b) { return !(a < b); }
 inline bool operator<=(const BigNumber& a, const BigNumber& b) {
-    return a.exponent < b.exponent || (a.exponent == b.exponent && a.value <= b.value);
+    return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.value <= b.value));
 }
 inline bool operator>=(const BigNumber& a, const BigNumber& b) {
-    return a.exponent > b.exponent || (a.exponent == b.exponent && a.value >= b.value);
+    return (a.exponent > b.exponent) | ((a.exponent == b.exponent) & (a.value >= b.value));
 }
 
 // The persisted record, fields in declaration order: {"value":1.5,"exponent":3}. Doubles are written

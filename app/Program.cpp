@@ -1,0 +1,170 @@
+#include "app/Program.h"
+
+#include "engine/core/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/DataDir.h"
+#include "engine/store/Prefs.h"
+#include "game/framework/RegisterFramework.h"
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace vornikapp {
+
+namespace fs = std::filesystem;
+
+std::string FindContentDir(const std::string& flag, const char* argv0) {
+    if (!flag.empty()) return flag;
+    if (const char* env = std::getenv("VORNIK_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    if (argv0) {
+        const fs::path exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+        for (const fs::path& candidate : {exe / "content", exe / ".." / "share" / "vornik" / "content"})
+            if (fs::is_regular_file(candidate / "Scenes" / "Game.json", ec)) return candidate.string();
+    }
+    return VORNIK_DEFAULT_CONTENT_DIR;
+}
+
+Program::Program(Options options) : _options(std::move(options)) {}
+
+Program::~Program() { Quit(); }
+
+bool Program::Start() {
+    const std::string dataDir = engine::ResolveDataDir(_options.dataDir);
+    engine::LogLevel level = engine::LogLevel::Info;
+    engine::Log::ParseLevel(_options.logLevel, level);
+    engine::Log::Init(level, dataDir + "/vornik.log");
+
+    _world = std::make_unique<engine::World>();
+    engine::World& w = *_world;
+    w.screen.width = _options.width;
+    w.screen.height = _options.height;
+    const uint64_t seed = _options.seed ? *_options.seed
+                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    w.random().Seed(seed);
+    engine::Log::Info("vornik {} starting (seed {}, data {})", VORNIK_VERSION, seed, dataDir);
+
+    const engine::OpenResult opened = w.Service<engine::Prefs>().Open(engine::StorePath(dataDir));
+    if (!opened.Ok()) {
+        std::cerr << "vornik: cannot open the save store: " << opened.message << "\n";
+        return false;
+    }
+    if (!opened.message.empty()) {
+        engine::Log::Warn("{}", opened.message);
+        if (!_options.driver) std::cerr << "vornik: " << opened.message << "\n";
+    }
+
+    w.SetContentRoot(_options.contentDir);
+    Vornik::RegisterGame(w.registry());
+
+    if (!_options.IsHeadless() && !OpenRenderer(false)) return false;
+
+    std::vector<std::string> errors;
+    if (!engine::Templates::LoadScene(w, "Scenes/Game", errors)) {
+        std::cerr << "vornik: the game scene has errors:\n";
+        for (const auto& e : errors) std::cerr << "  " << e << "\n";
+        return false;
+    }
+    _started = true;
+    return true;
+}
+
+bool Program::OpenRenderer(bool headless) {
+    if (_renderer && _renderer->IsOpen()) return true;
+    _renderer = std::make_unique<engine::Renderer>();
+    engine::RendererOptions ro;
+    ro.width = _options.width;
+    ro.height = _options.height;
+    ro.headless = headless;
+    if (!_renderer->Open(ro)) {
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << " (see the log)\n";
+        _renderer.reset();
+        return false;
+    }
+    auto& display = _world->Service<engine::Display>();
+    display.SetRenderer(_renderer.get());
+    display.SetDrawEveryFrame(!headless);
+    return true;
+}
+
+void Program::HandleWindowEvents() {
+    if (!_renderer || _renderer->IsHeadless()) return;
+    for (const engine::InputEvent& e : _renderer->PollEvents()) {
+        switch (e.type) {
+            case engine::InputEvent::Type::Quit: _quitRequested = true; break;
+            case engine::InputEvent::Type::Pause: _world->Pause(true); break;
+            case engine::InputEvent::Type::Resume: _world->Pause(false); break;
+            default: break;  // pointer and keys reach the interface through its event system
+        }
+    }
+}
+
+void Program::Step(float realDt) {
+    if (!_started || _quit) return;
+    HandleWindowEvents();
+    _world->Frame(realDt);
+    ++_frames;
+    _realTime += realDt;
+}
+
+void Program::Quit() {
+    if (!_started || _quit) return;
+    _quit = true;
+    _world->Quit();
+    _world->Service<engine::Prefs>().store().ForceSave();
+    engine::Log::Info("vornik stopped after {} frames", _frames);
+}
+
+bool Program::Screenshot(const std::string& path, std::string& error) {
+    if (!_started) {
+        error = "the game is not running";
+        return false;
+    }
+    if (!_renderer && !OpenRenderer(true)) {
+        error = "no renderer could be opened";
+        return false;
+    }
+    return _world->Service<engine::Display>().Screenshot(path, error);
+}
+
+int Program::Run() {
+    const bool headless = _options.IsHeadless();
+    const int64_t frameLimit = _options.frames ? *_options.frames
+                               : _options.seconds ? static_cast<int64_t>(*_options.seconds / kHeadlessStep + 0.5)
+                                                  : -1;
+    if (headless && frameLimit < 0) {
+        // A headless run without a limit would never end by itself.
+        std::cerr << "vornik: --headless needs --frames or --seconds (or --driver)\n";
+        return 2;
+    }
+    auto last = std::chrono::steady_clock::now();
+    while (!_quitRequested && (frameLimit < 0 || _frames < frameLimit)) {
+        if (headless) {
+            Step(kHeadlessStep);
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Step(dt);
+        _renderer->WaitForNextFrame();
+    }
+    int code = 0;
+    if (!_options.screenshot.empty()) {
+        std::string error;
+        if (!Screenshot(_options.screenshot, error)) {
+            std::cerr << "vornik: screenshot failed: " << error << "\n";
+            code = 1;
+        }
+    }
+    Quit();
+    return code;
+}
+
+}  // namespace vornikapp

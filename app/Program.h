@@ -1,0 +1,62 @@
+#pragma once
+#include "app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+class Renderer;
+}
+
+namespace vornikapp {
+
+// The running game: the world with the player's store, the content and the scene, stepped headless
+// with a fixed step or in a window in real time.
+class Program {
+public:
+    // The real step of headless runs: a run with the same seed and inputs repeats exactly.
+    static constexpr float kHeadlessStep = 1.0f / 60.0f;
+
+    explicit Program(Options options);
+    ~Program();
+
+    // Opens logs, the store, the content and the scene. False with a message printed when the game
+    // cannot start (a broken scene, a store that cannot be opened).
+    bool Start();
+    // One frame of `realDt` seconds (headless: kHeadlessStep).
+    void Step(float realDt);
+    // Quit hooks (the game saves), then the scene is torn down. Safe to call twice.
+    void Quit();
+
+    // Runs until the frame/second limit, a quit request or the window closing; returns the exit code.
+    int Run();
+
+    engine::World& world() { return *_world; }
+    const Options& options() const { return _options; }
+    bool quitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+    int64_t framesRun() const { return _frames; }
+    double realTimeRun() const { return _realTime; }
+
+    // A PNG of the current frame; opens a headless renderer on first use when there is no window.
+    bool Screenshot(const std::string& path, std::string& error);
+
+private:
+    bool OpenRenderer(bool headless);
+    void HandleWindowEvents();
+
+    Options _options;
+    std::unique_ptr<engine::World> _world;
+    std::unique_ptr<engine::Renderer> _renderer;
+    bool _started = false;
+    bool _quit = false;
+    bool _quitRequested = false;
+    int64_t _frames = 0;
+    double _realTime = 0;
+};
+
+// Where the content folder is: --content, $VORNIK_CONTENT, next to the program, or the source tree.
+std::string FindContentDir(const std::string& flag, const char* argv0);
+
+}  // namespace vornikapp

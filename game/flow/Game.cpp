@@ -1,0 +1,10 @@
+#include "game/flow/Game.h"
+
+namespace Vornik {
+
+void Game::Wake() {
+    VnBehaviour::Wake();
+    setGame(this);
+}
+
+}  // namespace Vornik

@@ -1,0 +1,39 @@
+#include "game/framework/ADataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+
+namespace Vornik {
+
+engine::KvStore& ADataManager::Store() const { return world().Service<engine::Prefs>().store(); }
+
+bool ADataManager::HasKey(const std::string& key) const { return Store().HasKey(GetKey(key)); }
+void ADataManager::DeleteKey(const std::string& key) { Store().DeleteKey(GetKey(key)); }
+void ADataManager::DeleteAll(bool forceDeletion) {
+    if (forceDeletion) Store().DeleteAll();
+}
+void ADataManager::ForceSave() { Store().ForceSave(); }
+
+int ADataManager::GetInt(const std::string& key, int defaultValue) const { return Store().GetInt(GetKey(key), defaultValue); }
+void ADataManager::SetInt(const std::string& key, int value) { Store().SetInt(GetKey(key), value); }
+bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
+    return Store().GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;
+}
+void ADataManager::SetBool(const std::string& key, bool value) { Store().SetInt(GetKey(key), value ? 1 : 0); }
+float ADataManager::GetFloat(const std::string& key, float defaultValue) const {
+    return Store().GetFloat(GetKey(key), defaultValue);
+}
+void ADataManager::SetFloat(const std::string& key, float value) { Store().SetFloat(GetKey(key), value); }
+std::string ADataManager::GetString(const std::string& key, const std::string& value) const {
+    return Store().GetString(GetKey(key), value);
+}
+void ADataManager::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(GetKey(key), value);
+}
+
+void ADataManager::ReportBadRecord(const std::string& key, const std::string& error) const {
+    engine::Log::Error("stored record '{}' is damaged ({}); using defaults", GetKey(key), error);
+}
+
+}  // namespace Vornik

@@ -1,0 +1,82 @@
+#pragma once
+#include "engine/core/RecordJson.h"
+#include "game/framework/VnBehaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class KvStore;
+}
+
+namespace Vornik {
+
+// Typed access to the player's key-value store. Every game key is stored as prefix + key + version
+// (with this game's "" and 1: "LEVEL" lives under LEVEL1); booleans are 1/0; records and arrays are
+// compact JSON text.
+class ADataManager : public VnBehaviour {
+public:
+    explicit ADataManager(std::string p = "", int v = 1) : _version(v), _prefix(std::move(p)) {}
+
+    std::string GetKey(const std::string& key) const { return _prefix + key + std::to_string(_version); }
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    // Erases the whole store, every prefix and suffix included, but only when forced.
+    void DeleteAll(bool forceDeletion = false);
+    void ForceSave();
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    bool GetBool(const std::string& key, bool defaultValue = false) const;
+    void SetBool(const std::string& key, bool value);
+    float GetFloat(const std::string& key, float defaultValue = 0) const;
+    void SetFloat(const std::string& key, float value);
+    std::string GetString(const std::string& key, const std::string& value = "") const;
+    void SetString(const std::string& key, const std::string& value);
+
+    // Records with a Fields method. Text that is not a valid record is logged and gives a default
+    // record (never a crash on a damaged save); `ok` tells the caller which happened.
+    template <typename T>
+    T GetObject(const std::string& key, const std::string& value = "{}", bool* ok = nullptr) const {
+        T out{};
+        std::string err;
+        const bool good = engine::RecordJson::FromJson(GetString(key, value), out, &err);
+        if (!good) {
+            ReportBadRecord(key, err);
+            out = T{};
+        }
+        if (ok) *ok = good;
+        return out;
+    }
+    template <typename T>
+    void SetObject(const std::string& key, T& value) {
+        SetString(key, engine::RecordJson::ToJson(value));
+    }
+    template <typename T>
+    std::vector<T> GetArray(const std::string& key, const std::string& value = "[]", bool* ok = nullptr) const {
+        std::vector<T> out;
+        std::string err;
+        const bool good = engine::RecordJson::ArrayFromJson(GetString(key, value), out, &err);
+        if (!good) {
+            ReportBadRecord(key, err);
+            out.clear();
+        }
+        if (ok) *ok = good;
+        return out;
+    }
+    template <typename T>
+    void SetArray(const std::string& key, std::vector<T>& value) {
+        SetString(key, engine::RecordJson::ArrayToJson(value));
+    }
+
+protected:
+    engine::KvStore& Store() const;
+
+private:
+    void ReportBadRecord(const std::string& key, const std::string& error) const;
+
+    int _version = 1;
+    std::string _prefix;
+};
+
+}  // namespace Vornik

@@ -1,0 +1,26 @@
+#include "game/framework/RegisterFramework.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+
+namespace Vornik {
+
+void RegisterGame(engine::ComponentRegistry& registry) {
+    RegisterFramework(registry);
+    RegisterFlow(registry);
+    RegisterLevel(registry);
+    RegisterCombat(registry);
+    RegisterProgression(registry);
+    RegisterMerge(registry);
+    RegisterCollection(registry);
+    RegisterMeta(registry);
+    RegisterServices(registry);
+}
+
+void RegisterFramework(engine::ComponentRegistry& registry) {
+    registry.Add<DataManager>("DataManager");
+    registry.Add<ResourcesManager>("ResourcesManager");
+}
+
+}  // namespace Vornik
