@@ -1,7 +1,13 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+
 namespace engine {
 
-void RegisterEngine(ComponentRegistry& registry) { (void)registry; }
+void RegisterEngine(ComponentRegistry& registry) {
+    registry.Add<BoxCollider>("BoxCollider");
+    registry.Add<CircleCollider>("CircleCollider");
+}
 
 }  // namespace engine
