@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Layers.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,9 +54,6 @@ const char* KindOf(const json& j) {
         default: return "a number";
     }
 }
-
-// TODO: named layers come from the physics layer table once it lands.
-int LayerByName(const std::string& name) { return name == "Default" ? 0 : -1; }
 
 bool ParseHexColour(const std::string& s, Rgba& out) {
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
@@ -344,12 +342,12 @@ void ReadTransform(Build& b, const json& j, GameObject& o, const std::string& wh
         else b.Error(where + ".active", "expected true or false");
     }
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) o.SetLayer(it->get<int>());
-        else if (it->is_string()) {
-            const int layer = LayerByName(it->get<std::string>());
-            if (layer < 0) b.Error(where + ".layer", "unknown layer \"" + it->get<std::string>() + "\"");
-            else o.SetLayer(layer);
-        } else b.Error(where + ".layer", "expected a layer name or number 0..31");
+        int layer = 0;
+        std::string error;
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < kLayerCount) o.SetLayer(it->get<int>());
+        else if (it->is_string() && ParseLayer(it->get<std::string>(), layer, error)) o.SetLayer(layer);
+        else if (it->is_string()) b.Error(where + ".layer", error);
+        else b.Error(where + ".layer", "expected a layer name or number 0..31");
     }
 }
 

@@ -1,0 +1,108 @@
+#include "app/Driver.h"
+
+#include "app/Program.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vornikapp::Options o;
+        o.dataDir = dir.Str();
+        o.driver = true;
+        o.seed = 5;
+        o.contentDir = VORNIK_DEFAULT_CONTENT_DIR;
+        program = std::make_unique<vornikapp::Program>(o);
+        ASSERT_TRUE(program->Start());
+        driver = std::make_unique<vornikapp::Driver>(*program);
+    }
+    json Ask(const std::string& line) { return json::parse(driver->Handle(line)); }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<vornikapp::Program> program;
+    std::unique_ptr<vornikapp::Driver> driver;
+};
+
+TEST_F(DriverTest, BadRequestsAreAnsweredAndTheSessionGoesOn) {
+    struct Case {
+        const char* line;
+        const char* code;
+    } cases[] = {
+        {"not json", "badRequest"},
+        {"[1,2]", "badRequest"},
+        {R"({"id":3})", "badRequest"},
+        {R"({"cmd":"fly"})", "unknownCommand"},
+        {R"({"cmd":"advance"})", "badRequest"},
+        {R"({"cmd":"advance","seconds":"soon"})", "badRequest"},
+        {R"({"cmd":"advance","seconds":-1})", "badRequest"},
+        {R"({"cmd":"advance","seconds":1,"until":{"weather":"rain"}})", "badRequest"},
+        {R"({"cmd":"inspect","path":"No/Such"})", "objectNotFound"},
+        {R"({"cmd":"clock","setUtc":"tomorrow"})", "badRequest"},
+        {R"({"cmd":"pause","paused":"yes"})", "badRequest"},
+        {R"({"cmd":"log","since":"x"})", "badRequest"},
+    };
+    for (const auto& c : cases) {
+        json r = Ask(c.line);
+        EXPECT_FALSE(r["ok"].get<bool>()) << c.line;
+        EXPECT_EQ(r["code"], c.code) << c.line;
+        EXPECT_TRUE(r["error"].is_string());
+    }
+    json hello = Ask(R"({"cmd":"hello","id":"h1"})");
+    EXPECT_TRUE(hello["ok"].get<bool>());
+    EXPECT_EQ(hello["id"], "h1");
+    EXPECT_EQ(hello["protocol"], 1);
+    EXPECT_EQ(Ask(R"({"cmd":"nope","id":9})")["id"], 9);  // ids are echoed on errors too
+}
+
+TEST_F(DriverTest, AdvanceRunsFixedFramesAndTheClockMoves) {
+    json r = Ask(R"({"cmd":"advance","seconds":0.5})");
+    EXPECT_EQ(r["frame"], 30);
+    EXPECT_NEAR(r["realTime"].get<double>(), 0.5, 1e-4);
+    json c = Ask(R"({"cmd":"clock","setUtc":"2026-12-24T10:00:00Z"})");
+    EXPECT_EQ(c["utc"], "2026-12-24T10:00:00Z");
+    c = Ask(R"({"cmd":"clock","advanceSeconds":90})");
+    EXPECT_EQ(c["utc"].get<std::string>().substr(0, 16), "2026-12-24T10:01");
+}
+
+TEST_F(DriverTest, PauseSavesTheLastConnectionThroughTheDataStore) {
+    json before = Ask(R"({"cmd":"store","key":"TIME_LAST_CONNECTION"})");
+    EXPECT_EQ(before["storeKey"], "TIME_LAST_CONNECTION1");
+    EXPECT_FALSE(before["present"].get<bool>());
+    Ask(R"({"cmd":"clock","setUtc":"2030-01-02T03:04:05Z"})");
+    Ask(R"({"cmd":"pause","paused":true})");
+    json after = Ask(R"({"cmd":"store","key":"TIME_LAST_CONNECTION"})");
+    EXPECT_TRUE(after["present"].get<bool>());
+    EXPECT_EQ(after["value"], "2030-01-02T03:04:05Z");
+}
+
+TEST_F(DriverTest, ObjectsAndInspectShowTheScene) {
+    json objs = Ask(R"({"cmd":"objects"})")["objects"];
+    bool found = false;
+    for (auto& o : objs) found |= o["path"] == "Managers/DataManager";
+    EXPECT_TRUE(found);
+    json insp = Ask(R"({"cmd":"inspect","path":"**/ResourcesManager"})");
+    ASSERT_TRUE(insp["ok"].get<bool>()) << insp.dump();
+    EXPECT_EQ(insp["components"][0]["type"], "ResourcesManager");
+    EXPECT_TRUE(insp["components"][0]["fields"].is_object());
+}
+
+TEST_F(DriverTest, ServeStopsAtQuitAndAtEndOfInput) {
+    std::istringstream in("{\"cmd\":\"hello\"}\n\n{\"cmd\":\"quit\"}\n{\"cmd\":\"hello\"}\n");
+    std::ostringstream out;
+    EXPECT_EQ(driver->Serve(in, out), 0);
+    std::istringstream lines(out.str());
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) ++n;
+    EXPECT_EQ(n, 2);  // hello and quit; nothing after quit
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The real binary as a child process: exit codes, saves on disk, a damaged save moved aside.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+    int code;
+    std::string out;
+};
+
+ChildRun Vornik(const std::string& args, const std::string& input = "") {
+    testsupport::TempDir scratch;
+    const std::string inFile = scratch.Str() + "/in";
+    std::ofstream(inFile) << input;
+    const std::string cmd = testsupport::VornikBinary() + " " + args + " < " + inFile + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(ProgramTest, HeadlessRunEndsAndSaves) {
+    testsupport::TempDir data;
+    ChildRun r = Vornik("--headless --seed 1 --frames 30 --data " + data.Str());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(fs::exists(data.Path() / "save.db"));
+    ChildRun get = Vornik("store get TIME_LAST_CONNECTION1 --data " + data.Str());
+    EXPECT_EQ(get.code, 0);
+    EXPECT_EQ(get.out.size(), 21u);  // 2026-12-23T06:38:06Z + newline
+}
+
+TEST(ProgramTest, BadOptionsExitWithTwo) {
+    for (const char* args : {"--bogus", "--size 10", "--size axb", "--frames -3", "--log-level loud",
+                             "--frames 1 --seconds 1", "--headless"}) {
+        EXPECT_EQ(Vornik(args).code, 2) << args;
+    }
+    EXPECT_EQ(Vornik("--help").code, 0);
+}
+
+TEST(ProgramTest, DamagedSaveIsMovedAsideAndTheGameStarts) {
+    testsupport::TempDir data;
+    std::ofstream(data.Path() / "save.db") << "this is not a save file at all, just some bytes";
+    ChildRun r = Vornik("--headless --frames 5 --data " + data.Str());
+    EXPECT_EQ(r.code, 0);
+    bool movedAside = false;
+    for (auto& e : fs::directory_iterator(data.Path()))
+        if (e.path().filename().string().rfind("save.db.damaged-", 0) == 0) {
+            movedAside = true;
+            std::ifstream in(e.path());
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "this is not a save file at all, just some bytes");  // kept as it was
+        }
+    EXPECT_TRUE(movedAside);
+    EXPECT_EQ(Vornik("store get TIME_LAST_CONNECTION1 --data " + data.Str()).code, 0);
+}
+
+TEST(ProgramTest, DriverRepliesOnlyJsonLines) {
+    testsupport::TempDir data;
+    ChildRun r = Vornik("--driver --data " + data.Str(), "{\"cmd\":\"hello\"}\ngarbage\n{\"cmd\":\"quit\"}\n");
+    EXPECT_EQ(r.code, 0);
+    std::istringstream lines(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line)) {
+        ++n;
+        EXPECT_EQ(line.front(), '{') << line;
+    }
+    EXPECT_EQ(n, 3);
+}
+
+}  // namespace
