@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <limits>
 #include <unordered_map>
 
@@ -346,5 +348,29 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const World& 
 }
 
 void AnimatorController::ClearCache() { Cache().clear(); }
+
+bool AnimatorController::CheckContent(const World& world, std::vector<std::string>& errors) {
+    namespace fs = std::filesystem;
+    const size_t before = errors.size();
+    const fs::path root = world.contentRoot();
+    for (const char* folder : {"Animators", "Clips"}) {
+        std::vector<std::string> paths;
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root / folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json")
+                paths.push_back(fs::relative(it->path(), root).replace_extension("").generic_string());
+        std::sort(paths.begin(), paths.end());
+        for (const std::string& path : paths) {
+            std::string error;
+            const bool ok = std::string_view(folder) == "Animators" ? Load(world, path, error) != nullptr
+                                             : AnimationClip::Load(world, path, error) != nullptr;
+            if (ok) continue;
+            std::istringstream lines(error);
+            for (std::string line; std::getline(lines, line);) errors.push_back(line);
+        }
+    }
+    return errors.size() == before;
+}
 
 }  // namespace engine

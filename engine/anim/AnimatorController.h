@@ -70,6 +70,10 @@ public:
     static std::shared_ptr<const AnimatorController> Load(const World& world, std::string_view path,
                                                           std::string& error);
     static void ClearCache();
+
+    // Loads every controller under Animators/ and every clip under Clips/ of the content root and
+    // appends their errors, one per line (content checks). False when any has errors.
+    static bool CheckContent(const World& world, std::vector<std::string>& errors);
 };
 
 const char* AnimatorParameterTypeName(AnimatorParameterType type);
