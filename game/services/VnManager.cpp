@@ -13,4 +13,10 @@ void VnManager::Wake() {
     VnBehaviour::Wake();
 }
 
+void VnManager::OnGameStarted(int level) { (void)level; }
+void VnManager::OnGameFinished(bool levelComplete, int score) {
+    (void)levelComplete;
+    (void)score;
+}
+
 }  // namespace Vornik::Toolbelt

@@ -10,6 +10,9 @@ class VnManager : public BaseManager {
 public:
     inline static engine::Ref<VnManager> instance;
     void Wake() override;
+    // The state machine's notifications: a level started, a level ended (complete or not).
+    void OnGameStarted(int level);
+    void OnGameFinished(bool levelComplete, int score);
 };
 
 }  // namespace Vornik::Toolbelt
