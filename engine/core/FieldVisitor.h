@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vec.h"
 
@@ -52,7 +53,7 @@ public:
     virtual void Value(const char* name, Vec3& v) = 0;
     virtual void Value(const char* name, Rgba& v) = 0;
     virtual void Value(const char* name, TemplateRef& v) = 0;
-    virtual void Value(const char* name, RefBase& v) = 0;
+    virtual void Value(const char* name, RefBase& v, const RefBinder& binder) = 0;
     // An enumeration's value with its names (index = value); `names` may be null.
     virtual void Enum(const char* name, int& v, const char* const* names, int count) = 0;
 
@@ -68,6 +69,11 @@ public:
         Visit(name, v);
     }
 
+    template <typename T>
+    void Visit(const char* name, Ref<T>& v) {
+        static const RefBinder binder{&BindRef<T>, std::is_same_v<T, GameObject> ? "object" : "component"};
+        Value(name, v, binder);
+    }
     // Array elements are visited with a null name.
     template <typename T>
     void Visit(const char* name, T& v) {

@@ -148,22 +148,17 @@ private:
     bool _destroyRequested = false;
 };
 
+// Binds `ref` to `target` itself (Ref<GameObject>) or to its component of type T.
 template <typename T>
-bool Ref<T>::BindTo(GameObject* target) {
+bool BindRef(RefBase& ref, GameObject* target) {
     if constexpr (std::is_same_v<T, GameObject>) {
-        Set(target);
+        static_cast<Ref<GameObject>&>(ref).Set(target);
         return target != nullptr;
     } else {
         T* c = target ? target->GetComponent<T>() : nullptr;
-        Set(c);
+        static_cast<Ref<T>&>(ref).Set(c);
         return c != nullptr;
     }
-}
-
-template <typename T>
-const char* Ref<T>::TargetKind() const {
-    if constexpr (std::is_same_v<T, GameObject>) return "object";
-    else return "component";
 }
 
 }  // namespace engine

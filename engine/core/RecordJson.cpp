@@ -26,7 +26,7 @@ public:
     void Value(const char* n, Vec3& v) override { Put(n, ojson{{"x", v.x}, {"y", v.y}, {"z", v.z}}); }
     void Value(const char* n, Rgba& v) override { Put(n, ojson{{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}}); }
     void Value(const char* n, TemplateRef& v) override { Put(n, v.path); }
-    void Value(const char* n, RefBase&) override { Put(n, nullptr); }  // live references are not saved
+    void Value(const char* n, RefBase&, const RefBinder&) override { Put(n, nullptr); }  // live references are not saved
     void Enum(const char* n, int& v, const char*const*, int) override { Put(n, v); }
     bool BeginRecord(const char* n) override {
         _stack.push_back(&Put(n, ojson::object()));
@@ -108,7 +108,7 @@ public:
             else Bad(n);
         }
     }
-    void Value(const char* n, RefBase&) override { Get(n); }
+    void Value(const char* n, RefBase&, const RefBinder&) override { Get(n); }
     void Enum(const char* n, int& v, const char* const*, int) override { Int(n, v); }
     bool BeginRecord(const char* n) override {
         auto* j = Get(n);

@@ -8,18 +8,24 @@ namespace engine {
 class GameObject;
 
 // Untyped part of a reference, so field visitors can bind any Ref<T> to an authored object path.
+// It has no virtual functions, so a Ref<T> member may name a type that is only declared; the target
+// type must be complete where Get() or Set() is used.
 class RefBase {
 public:
     ObjectId Id() const { return _id; }
     void Reset() { _id = {}; }
-    // Binds to `target` (or to the matching component on it); false when it has none of the type.
-    virtual bool BindTo(GameObject* target) = 0;
-    virtual const char* TargetKind() const = 0;
+    void SetId(ObjectId id) { _id = id; }
 
 protected:
     RefBase() = default;
-    ~RefBase() = default;
     ObjectId _id;
+};
+
+// How a loader binds a Ref<T> to an authored object: the object itself, or its component of type T.
+// Made where T is complete (inside a component's Fields), see FieldVisitor.
+struct RefBinder {
+    bool (*bind)(RefBase& ref, GameObject* target);
+    const char* kind;  // "object" or "component"
 };
 
 // A weak reference to a scene object or component: it reads as null once the target is destroyed.
@@ -47,8 +53,6 @@ public:
     bool operator==(const Ref& o) const { return _id == o._id; }
     bool operator==(const T* p) const { return Get() == p; }
 
-    bool BindTo(GameObject* target) override;
-    const char* TargetKind() const override;
 };
 
 }  // namespace engine

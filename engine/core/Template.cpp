@@ -80,6 +80,7 @@ bool ParseHexColour(const std::string& s, Rgba& out) {
 
 struct PendingRef {
     RefBase* ref;
+    const RefBinder* binder;
     std::string path;
     std::string where;
 };
@@ -188,10 +189,10 @@ public:
             }
         }
     }
-    void Value(const char* n, RefBase& v) override {
+    void Value(const char* n, RefBase& v, const RefBinder& binder) override {
         if (auto* j = Member(n)) {
             if (j->is_null() || (j->is_string() && j->get<std::string>().empty())) v.Reset();
-            else if (j->is_string()) _b.refs.push_back({&v, j->get<std::string>(), Where(n)});
+            else if (j->is_string()) _b.refs.push_back({&v, &binder, j->get<std::string>(), Where(n)});
             else Wrong(n, *j, "an object path relative to the template root");
         }
     }
@@ -461,7 +462,7 @@ void BindRefs(Build& b, size_t first, GameObject* root, const std::vector<GameOb
             b.Error(r.where, "no object at \"" + r.path + "\"");
             continue;
         }
-        if (!r.ref->BindTo(target))
+        if (!r.binder->bind(*r.ref, target))
             b.Error(r.where, "object \"" + r.path + "\" has no component of the referenced type");
     }
     b.refs.resize(first);
@@ -651,7 +652,7 @@ public:
     void Value(const char* n, Vec3& v) override { Put(n, json::array({v.x, v.y, v.z})); }
     void Value(const char* n, Rgba& v) override { Put(n, json::array({v.r, v.g, v.b, v.a})); }
     void Value(const char* n, TemplateRef& v) override { Put(n, v.path.empty() ? json(nullptr) : json(v.path)); }
-    void Value(const char* n, RefBase& v) override {
+    void Value(const char* n, RefBase& v, const RefBinder&) override {
         Object* o = Object::Resolve(v.Id());
         GameObject* go = dynamic_cast<GameObject*>(o);
         if (!go)

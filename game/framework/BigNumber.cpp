@@ -49,7 +49,7 @@ BigNumber BigNumber::AlignFar(BigNumber a, const BigNumber& b) {
     if (left <= kStepsPerDivision) a.value /= kPowersOf1000[left];
     __int128 target = static_cast<__int128>(a.exponent) + 3 * static_cast<__int128>(steps);
     a.exponent = target > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
-                                                               : static_cast<int64_t>(target);
+                                                              : static_cast<int64_t>(target);
     return a;
 }
 

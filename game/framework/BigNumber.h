@@ -38,9 +38,10 @@ struct BigNumber {
     // (mantissa, exponent) with the mantissa in [1, 1000) and the exponent a multiple of 3; any value
     // that is not a positive number (zero, negative, NaN) gives zero.
     static BigNumber Normalize(double value) {
-        // The range every operation on normalised operands lands in. Each third gives exactly what
-        // the general log10 route gives, without its cost (and without its rounding at 10^3k - ε);
-        // the third is picked without branching, as sums and products cross 1000 unpredictably.
+        // Every operation on normalised operands lands in [1e-3, 1e6). There each third gives what the
+        // general log10 route gives, without its cost (and without its rounding at 10^3k - ε). An
+        // unchanged mantissa is the usual case; a crossing of 1 or 1000 is picked without branching,
+        // as sums and products of unrelated amounts cross unpredictably.
         if (value >= 1.0 && value < 1000.0) return Raw(value, 0);
         if (value >= 1e-3 && value < 1e6) {
             const bool up = value < 1.0;
@@ -51,8 +52,8 @@ struct BigNumber {
         return NormalizeSlow(value);
     }
 
-    // a rewritten to b's exponent when a's is smaller: the mantissa divided by 1000 per 3 of exponent
-    // (one division by the whole power, so the low digits fall off with a single rounding).
+    // a rewritten to b's exponent when a's is smaller: the mantissa divided by 1000 per 3 of exponent,
+    // as one division by the whole power (the low digits fall off with a single rounding).
     static BigNumber AlignAToB(BigNumber a, const BigNumber& b) {
         if (a.exponent >= b.exponent) return a;
         uint64_t gap = ExponentGap(a, b);
@@ -65,11 +66,17 @@ struct BigNumber {
     // low's mantissa as it reads at high's exponent (high.exponent >= low.exponent).
     static double AlignedValue(const BigNumber& low, const BigNumber& high) {
         uint64_t gap = ExponentGap(low, high);
+        // Neighbouring amounts (coins and a price) are the usual case; as predicted branches they keep
+        // the division off the dependency on the exponents.
+        if (gap == 0) return low.value;
+        if (gap == 3) return low.value / 1000.0;
         if (gap > kShortAlignGap) return AlignFar(low, high).value;
         return low.value / kPowersOf1000[(gap + 2) / 3];
     }
 
-    bool Equals(const BigNumber& other) const { return (exponent == other.exponent) & (value == other.value); }
+    bool Equals(const BigNumber& other) const {
+        return (exponent == other.exponent) & (value == other.value);
+    }
     // Ordering through this is not offered: use the operators.
     [[noreturn]] int CompareTo(const BigNumber& other) const;
 
@@ -105,8 +112,7 @@ private:
     // target bound keeps the aligned exponent (at most 2 past the target) inside int64.
     static constexpr uint64_t kShortAlignGap = 30;
     static constexpr int64_t kShortAlignMaxTarget = std::numeric_limits<int64_t>::max() - 3;
-    static constexpr double kPowersOf1000[] = {1.0,  1e3,  1e6,  1e9,  1e12, 1e15,
-                                               1e18, 1e21, 1e24, 1e27, 1e30};
+    static constexpr double kPowersOf1000[] = {1.0, 1e3, 1e6, 1e9, 1e12, 1e15, 1e18, 1e21, 1e24, 1e27, 1e30};
     static_assert(std::size(kPowersOf1000) == kShortAlignGap / 3 + 1);
 
     // high.exponent - low.exponent for high.exponent >= low.exponent; exact in unsigned arithmetic
@@ -156,7 +162,8 @@ inline BigNumber operator-(BigNumber a, BigNumber b) {
         }
         return BigNumber(d, exp);
     }
-    return BigNumber::Scaled(BigNumber::Normalize(std::fabs(a.value - BigNumber::AlignedValue(b, a))), a.exponent);
+    return BigNumber::Scaled(BigNumber::Normalize(std::fabs(a.value - BigNumber::AlignedValue(b, a))),
+                             a.exponent);
 }
 
 inline BigNumber operator*(BigNumber a, BigNumber b) {
@@ -226,7 +233,9 @@ inline bool operator<(const BigNumber& a, const BigNumber& b) {
     return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.value < b.value));
 }
 // Not the mirror of <: equal numbers compare as greater.
-inline bool operator>(const BigNumber& a, const BigNumber& b) { return !(a < b); }
+inline bool operator>(const BigNumber& a, const BigNumber& b) {
+    return !(a < b);
+}
 inline bool operator<=(const BigNumber& a, const BigNumber& b) {
     return (a.exponent < b.exponent) | ((a.exponent == b.exponent) & (a.value <= b.value));
 }

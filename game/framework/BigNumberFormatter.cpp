@@ -17,109 +17,34 @@ constexpr std::size_t kLettersInAlphabet = 26;
 // Largest text: sign, 309 integer digits (largest double), a carry digit, '.', one decimal, and the
 // longest suffix (an "e+" and a 20-character int64).
 constexpr std::size_t kBufferSize = 360;
+// The inline capacity of std::string in the standard libraries we build with.
+constexpr std::ptrdiff_t kInlineText = 15;
 
-constexpr uint64_t kPowersOf5[] = {1ull,
-                                   5ull,
-                                   25ull,
-                                   125ull,
-                                   625ull,
-                                   3125ull,
-                                   15625ull,
-                                   78125ull,
-                                   390625ull,
-                                   1953125ull,
-                                   9765625ull,
-                                   48828125ull,
-                                   244140625ull,
-                                   1220703125ull,
-                                   6103515625ull,
-                                   30517578125ull,
-                                   152587890625ull,
-                                   762939453125ull,
-                                   3814697265625ull,
-                                   19073486328125ull,
-                                   95367431640625ull,
-                                   476837158203125ull,
-                                   2384185791015625ull,
-                                   11920928955078125ull,
-                                   59604644775390625ull,
-                                   298023223876953125ull,
-                                   1490116119384765625ull,
-                                   7450580596923828125ull};
-constexpr uint64_t kPowersOf10[] = {1ull,
-                                    10ull,
-                                    100ull,
-                                    1000ull,
-                                    10000ull,
-                                    100000ull,
-                                    1000000ull,
-                                    10000000ull,
-                                    100000000ull,
-                                    1000000000ull,
-                                    10000000000ull,
-                                    100000000000ull,
-                                    1000000000000ull,
-                                    10000000000000ull,
-                                    100000000000000ull,
-                                    1000000000000000ull};
-constexpr uint64_t kLowest15Digits = kPowersOf10[kSignificantDigits - 1];
-constexpr uint64_t kPast15Digits = kPowersOf10[kSignificantDigits];
-// The fast route covers decimal exponents in this range: the scale 10^(14 - exp10) stays within the
-// table of powers of 5, and the one decimal lies within the 15 significant digits.
-constexpr int kFastLowestExp10 = -13;
-constexpr int kFastHighestExp10 = 13;
+// Below this magnitude the quick route applies: value × 10 is computed to within half an ulp of
+// 1e10 (under 1e-6), and the 15-digit rounding moves it by at most 5e-6; a fraction further than
+// kTieMargin from one half therefore rounds the same way as the exact 15 digits would.
+constexpr double kQuickLimit = 1e9;
+constexpr double kTieMargin = 1e-4;
 
-// |value| × 10^scale rounded to an integer (ties to even, as the library rounds), exactly, from the
-// bits of the double: mantissa × 2^binaryExp × 5^scale × 2^scale in 128-bit arithmetic.
-uint64_t ScaleExactly(uint64_t mantissa, int binaryExp, int scale) {
-    unsigned __int128 x = static_cast<unsigned __int128>(mantissa) * kPowersOf5[scale];
-    int shift = binaryExp + scale;
-    if (shift >= 0) return static_cast<uint64_t>(x << shift);
-    int s = -shift;
-    if (s >= 128) return 0;
-    unsigned __int128 q = x >> s;
-    unsigned __int128 rest = x - (q << s);
-    unsigned __int128 half = static_cast<unsigned __int128>(1) << (s - 1);
-    if (rest > half || (rest == half && (q & 1))) ++q;
-    return static_cast<uint64_t>(q);
-}
-
-// The same digits as the general route for 1e-13 <= |value| < 1e13, without going through text.
-// Returns nullptr when value is outside that range.
-char* WriteOneDecimalFast(double value, char* out) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    if (biased == 0 || biased == 0x7ff) return nullptr;  // zero, subnormal, infinity, NaN
-    uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
-    int binaryExp = biased - 1075;  // |value| = mantissa × 2^binaryExp
-    // floor(log10 |value|), from the binary exponent; may be one too low, corrected below.
-    int exp10 = static_cast<int>(std::floor((binaryExp + 52) * 0.30102999566398120));
-    if (exp10 < kFastLowestExp10 || exp10 > kFastHighestExp10) return nullptr;
-    uint64_t digits = ScaleExactly(mantissa, binaryExp, kSignificantDigits - 1 - exp10);
-    if (digits >= kPast15Digits) {
-        ++exp10;
-        if (exp10 > kFastHighestExp10) return nullptr;
-        digits = ScaleExactly(mantissa, binaryExp, kSignificantDigits - 1 - exp10);
-    }
-    if (digits == kPast15Digits) {  // 9.99...95 rounded up to the next power of ten
-        digits = kLowest15Digits;
-        ++exp10;
-    }
-    // digits: the 15 significant digits; keep those down to the first decimal, half away from zero.
-    int drop = kSignificantDigits - (exp10 + 2);
-    uint64_t tenths;
-    if (drop <= 0) {
-        tenths = digits * kPowersOf10[-drop];
-    } else if (drop > kSignificantDigits) {
-        tenths = 0;
-    } else {
-        uint64_t unit = kPowersOf10[drop];
-        tenths = digits / unit;
-        if ((digits % unit) * 2 >= unit) ++tenths;
-    }
+// value with one decimal through double arithmetic, or nullptr when value is too large or too close
+// to a tie for that to be certain.
+char* WriteOneDecimalQuick(double value, char* out) {
+    double magnitude = std::fabs(value);
+    if (!(magnitude < kQuickLimit)) return nullptr;
+    double scaled = magnitude * 10.0;
+    auto whole = static_cast<uint64_t>(scaled);
+    double fraction = scaled - static_cast<double>(whole);  // exact
+    if (std::fabs(fraction - 0.5) < kTieMargin) return nullptr;
+    uint64_t tenths = whole + (fraction > 0.5 ? 1 : 0);
     if (value < 0 && tenths != 0) *out++ = '-';
-    out = std::to_chars(out, out + 24, tenths / 10).ptr;
+    char reversed[24];
+    char* r = reversed;
+    uint64_t integer = tenths / 10;
+    do {
+        *r++ = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    while (r != reversed) *out++ = *--r;
     *out++ = '.';
     *out++ = static_cast<char>('0' + tenths % 10);
     return out;
@@ -184,7 +109,7 @@ char* WriteOneDecimalGeneral(double value, char* out) {
 // Writes value with one decimal at out and returns the end. out must hold kBufferSize characters.
 char* WriteOneDecimal(double value, char* out) {
     value = BigNumber::Finite(value);
-    if (char* end = WriteOneDecimalFast(value, out)) return end;
+    if (char* end = WriteOneDecimalQuick(value, out)) return end;
     return WriteOneDecimalGeneral(value, out);
 }
 
@@ -194,11 +119,23 @@ char* WriteExponent(int64_t exponent, char* out) {
     return std::to_chars(out, out + 24, exponent).ptr;
 }
 
+// Display texts are short: char by char they go straight into the string's inline buffer, where a
+// copy of unknown length would cost a library call that outweighs the formatting itself.
+std::string ToString(const char* begin, const char* end) {
+    std::string text;
+    if (end - begin > kInlineText) {
+        text.assign(begin, end);
+    } else {
+        for (const char* c = begin; c != end; ++c) text.push_back(*c);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string BigNumberFormatter::FormatOneDecimal(double value) {
     char text[kBufferSize];
-    return std::string(text, WriteOneDecimal(value, text));
+    return ToString(text, WriteOneDecimal(value, text));
 }
 
 std::string BigNumberFormatter::Format(const BigNumber& number, std::string_view format) {
@@ -220,14 +157,14 @@ std::string BigNumberFormatter::Format(const BigNumber& number, std::string_view
             end = WriteExponent(number.exponent, end);
         }
     }
-    return std::string(text, end);
+    return ToString(text, end);
 }
 
 std::string BigNumberFormatter::Format10(const BigNumber& number) {
     char text[kBufferSize];
     char* end = WriteOneDecimal(number.value, text);
     end = WriteExponent(number.exponent, end);
-    return std::string(text, end);
+    return ToString(text, end);
 }
 
 }  // namespace Vornik

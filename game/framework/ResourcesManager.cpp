@@ -1,14 +1,54 @@
 #include "game/framework/ResourcesManager.h"
 
-#include "engine/core/FieldVisitor.h"
+#include "engine/core/Log.h"
+#include "game/flow/Game.h"
+#include "game/framework/DataManager.h"
 
 namespace Vornik {
+
+void ResourcesManager::Fields(engine::FieldVisitor& v) { v("forceMapChallenge", forceMapChallenge); }
 
 void ResourcesManager::Wake() {
     AResourcesManager::Wake();
     setResourcesManager(this);
+    numberMaps = CountSequence(PATH_MAP + "Map");
+    _maps.assign(static_cast<size_t>(numberMaps), {});
+    if (numberMaps == 0) engine::Log::Error("no map templates under content/{}", PATH_MAP);
 }
 
-void ResourcesManager::Fields(engine::FieldVisitor& v) { v("numberMaps", numberMaps); }
+void ResourcesManager::Start() {
+    Game* g = game();
+    if (g && g->AbLongBiomes()) {
+        PATH_MAP = kLongBiomesPath;
+        numberMaps = CountSequence(PATH_MAP + "Map");
+        _maps.assign(static_cast<size_t>(numberMaps), {});
+    }
+}
+
+engine::TemplateRef ResourcesManager::GetMap() {
+    if (!forceMapChallenge.IsEmpty()) return forceMapChallenge;
+    DataManager* d = dataManager();
+    int num = (d ? d->GetMapLevel() : 1) - 1;
+    if (num < 0 || num >= static_cast<int>(_maps.size())) {
+        if (d) d->SetInt(DataManager::MAPLEVEL, 1);
+        num = 0;
+    }
+    engine::TemplateRef t = _GetMap(num);
+    mapLast = t;
+    return t;
+}
+
+engine::TemplateRef ResourcesManager::_GetMap(int num) {
+    if (_maps.empty()) return {};
+    const int n = static_cast<int>(_maps.size());
+    num = ((num % n) + n) % n;
+    if (_maps[num].IsEmpty()) {
+        Game* g = game();
+        const std::string folder = g && g->AbLongBiomes() ? std::string(kLongBiomesPath) : PATH_MAP;
+        _maps[num] = Load(folder + "Map" + std::to_string(num));
+        ++_mapLoads;
+    }
+    return _maps[num];
+}
 
 }  // namespace Vornik

@@ -1,14 +1,40 @@
 #pragma once
+#include "engine/core/FieldVisitor.h"
 #include "game/framework/AResourcesManager.h"
+
+#include <string>
+#include <vector>
 
 namespace Vornik {
 
-// The game's catalogue of authored content (maps, rewards, skins, item kinds).
+// The game's catalogue of authored content. Level maps are loaded by number on first use and kept;
+// the map level (1-based) picks template number map level − 1.
 class ResourcesManager : public AResourcesManager {
 public:
+    inline static std::string PATH_MAP = "Maps/";
+    static constexpr const char* kLongBiomesPath = "MapsSet2/";
+
+    // Set for the duration of a challenge: the map to play next.
+    engine::TemplateRef forceMapChallenge;
+    // The template last handed out for a normal level; cleared when the next map is not simply the next one.
+    engine::TemplateRef mapLast;
+    // Number of map templates, counted from the shipped content when the component wakes.
     int numberMaps = 0;
+
+    // The template for the next level: the forced challenge map, else the stored map level's
+    // (an out-of-range stored level is reset to 1).
+    engine::TemplateRef GetMap();
+    engine::TemplateRef _GetMap(int num);
+    // How many times a map number was actually looked up on disk (for tests of the cache).
+    int mapLoads() const { return _mapLoads; }
+
     void Wake() override;
+    void Start() override;
     void Fields(engine::FieldVisitor& v) override;
+
+private:
+    std::vector<engine::TemplateRef> _maps;
+    int _mapLoads = 0;
 };
 
 }  // namespace Vornik
