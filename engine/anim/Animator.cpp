@@ -177,6 +177,11 @@ void Animator::SeekEvents(double time, bool inclusive) {
     }
 }
 
+float Animator::CycleOffset(int state) const {
+    const int p = _controller->states[state].cycleOffsetParameter;
+    return p >= 0 ? _values[p].number : 0.0f;
+}
+
 bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     const Value& v = _values[c.parameter];
     const double x = _controller->parameters[c.parameter].type == AnimatorParameterType::Int ? v.integer : v.number;
@@ -206,7 +211,7 @@ void Animator::EvaluateTransitions() {
         for (const AnimatorCondition& c : t.conditions)
             if (c.mode == ConditionMode::If && _controller->parameters[c.parameter].type == AnimatorParameterType::Trigger)
                 _values[c.parameter].flag = false;
-        Enter(t.to, 0);
+        Enter(t.to, CycleOffset(t.to));
         return;
     }
 }
@@ -306,7 +311,7 @@ void Animator::Step(float deltaTime) {
         if (controller.path.empty()) Warn("#controller", "no controller is set; the animator does nothing");
         return;
     }
-    if (_state < 0) Enter(_controller->defaultState, 0);
+    if (_state < 0) Enter(_controller->defaultState, CycleOffset(_controller->defaultState));
     EvaluateTransitions();
     Advance(static_cast<double>(std::max(0.0f, deltaTime)) * EffectiveSpeed());
     if (_controller && _state >= 0 && IsActiveAndEnabled()) Sample();

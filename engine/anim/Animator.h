@@ -21,7 +21,7 @@ class GameObject;
 // One step (each frame, on game time, after Update and routines, by the Animators service):
 //   1. the first time, the default state is entered;
 //   2. transitions are evaluated once, in file order; the first that holds is taken (an instant
-//      switch) and consumes the triggers it tested;
+//      switch, starting the state at its cycle offset) and consumes the triggers it tested;
 //   3. the clip advances by deltaTime × speed × the state's speed × its speed parameter, and every
 //      event passed is called in time order, each exactly once (once per loop for looping clips;
 //      events at a state's start time fire on the first step in it);
@@ -97,6 +97,7 @@ private:
     // Logs `message` the first time `key` is seen by this animator.
     void Warn(const std::string& key, const std::string& message) const;
     void Enter(int state, float normalizedTime);
+    float CycleOffset(int state) const;
     bool ConditionHolds(const AnimatorCondition& c) const;
     void EvaluateTransitions();
     float EffectiveSpeed();

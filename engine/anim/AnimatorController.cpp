@@ -117,16 +117,19 @@ void ParseParameter(const json& p, const std::string& field, AnimatorController&
 void ParseState(const World& world, const json& s, const std::string& field, AnimatorController& c,
                 Issues& issues) {
     if (!s.is_object()) return issues.Add(field, "must be an object");
-    CheckKeys(s, {"name", "clip", "speed", "loop", "speedParameter"}, field, issues);
+    CheckKeys(s, {"name", "clip", "speed", "loop", "speedParameter", "cycleOffsetParameter"}, field, issues);
     AnimatorState state;
     ReadFloat(s, "speed", field, 0, state.speed, issues);
     ReadBool(s, "loop", field, state.loop, issues);
-    if (auto it = s.find("speedParameter"); it != s.end()) {
+    for (auto [key, out] : {std::pair{"speedParameter", &state.speedParameter},
+                            std::pair{"cycleOffsetParameter", &state.cycleOffsetParameter}}) {
+        auto it = s.find(key);
+        if (it == s.end()) continue;
         const int p = it->is_string() ? c.FindParameter(it->get<std::string>()) : -1;
         if (p < 0 || c.parameters[p].type != AnimatorParameterType::Float)
-            issues.Add(field + ".speedParameter", "must name a float parameter");
+            issues.Add(field + "." + key, "must name a float parameter");
         else
-            state.speedParameter = p;
+            *out = p;
     }
     const json* name = StringField(s, "name", field, issues);
     const json* clip = StringField(s, "clip", field, issues);

@@ -37,6 +37,9 @@ struct AnimatorState {
     float speed = 1;
     bool loop = false;
     int speedParameter = -1;  // a float parameter multiplying `speed`, or -1
+    // A float parameter giving the normalised time the state starts at when a transition (or the
+    // first step) enters it, or -1: a group of zombies walks out of step this way.
+    int cycleOffsetParameter = -1;
 };
 
 struct AnimatorTransition {

@@ -234,6 +234,20 @@ TEST_F(AnimatorTest, TracksKeyFrameChildTransformsAndActiveFlags) {
     EXPECT_TRUE(h.flag->activeSelf());
 }
 
+TEST_F(AnimatorTest, CycleOffsetParameterStartsAStateMidway) {
+    Hero h = MakeHero();
+    h.anim->SetFloat("StartCycle", 0.5f);  // half of Walk's 0.5 s
+    h.anim->SetBool("Walk", true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(h.anim->normalizedTime(), 0.75f);
+    EXPECT_FLOAT_EQ(h.body->localPosition().x, 1.5f);
+    EXPECT_EQ(h.events->calls, (V{"Step@1"})) << "an event right at the offset belongs to the entry";
+    // An explicit Play time wins over the offset.
+    h.anim->Play("Walk", 0.25f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(h.anim->normalizedTime(), 0.5f);
+}
+
 TEST_F(AnimatorTest, RebindFindsAReplacedChild) {
     Hero h = MakeHero();
     h.anim->SetBool("Walk", true);
