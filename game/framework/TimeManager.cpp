@@ -36,7 +36,8 @@ void TimeManager::Remove(const TimeScaler& timeScaler) {
 
 bool TimeManager::IsActive(const TimeScaler& timeScaler) {
     TimeManager* manager = Active("IsActive");
-    return manager && std::find(manager->_scaler.begin(), manager->_scaler.end(), timeScaler) != manager->_scaler.end();
+    return manager &&
+           std::find(manager->_scaler.begin(), manager->_scaler.end(), timeScaler) != manager->_scaler.end();
 }
 
 void TimeManager::ResetTimeScale() {
@@ -81,8 +82,10 @@ void TimeManager::OnEnable() {
     const double now = world().time.unscaledTime;
     std::vector<uint64_t> overdue;
     for (PendingRemoval& pending : _pending) {
-        if (pending.due <= now) overdue.push_back(pending.id);
-        else Arm(pending);
+        if (pending.due <= now)
+            overdue.push_back(pending.id);
+        else
+            Arm(pending);
     }
     for (uint64_t id : overdue) Expire(id);
 }
@@ -121,11 +124,13 @@ void TimeManager::RemoveEntry(const TimeScaler& entry) {
 
 void TimeManager::Arm(PendingRemoval& pending) {
     const float delay = static_cast<float>(pending.due - world().time.unscaledTime);
-    pending.timer = InvokeCallback(delay, [this, id = pending.id] { Expire(id); }, true);
+    pending.timer = InvokeCallback(
+        delay, [this, id = pending.id] { Expire(id); }, true);
 }
 
 void TimeManager::Expire(uint64_t id) {
-    auto it = std::find_if(_pending.begin(), _pending.end(), [id](const PendingRemoval& p) { return p.id == id; });
+    auto it =
+        std::find_if(_pending.begin(), _pending.end(), [id](const PendingRemoval& p) { return p.id == id; });
     if (it == _pending.end()) return;
     const TimeScaler entry = it->entry;
     _pending.erase(it);
@@ -141,10 +146,17 @@ void TimeManager::Apply() {
     float s = 1;
     for (const TimeScaler& e : _scaler) {
         switch (e.type) {
-            case TimeScaler::Type::fix: s = e.scale; break;
-            case TimeScaler::Type::Additive: s += e.scale; break;
-            case TimeScaler::Type::Multiplicative: s *= e.scale; break;
-            case TimeScaler::Type::None: break;
+            case TimeScaler::Type::fix:
+                s = e.scale;
+                break;
+            case TimeScaler::Type::Additive:
+                s += e.scale;
+                break;
+            case TimeScaler::Type::Multiplicative:
+                s *= e.scale;
+                break;
+            case TimeScaler::Type::None:
+                break;
         }
     }
     // Time does not run backwards: a fold below 0 (additive terms) stops the game instead.
