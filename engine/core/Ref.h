@@ -49,7 +49,7 @@ public:
     void Set(T* target) { _id = target ? static_cast<const Object*>(target)->Id() : ObjectId{}; }
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
     T* operator->() const { return Get(); }
-    explicit operator bool() const { return Get() != nullptr; }
+    explicit operator bool() const { return Object::Resolve(_id) != nullptr; }
     bool operator==(const Ref& o) const { return _id == o._id; }
     bool operator==(const T* p) const { return Get() == p; }
 

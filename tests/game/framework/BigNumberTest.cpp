@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -357,6 +361,79 @@ TEST(BigNumberFormatterTest, FormatTable) {
     nan.value = kNaN;
     EXPECT_EQ(BigNumberFormatter::Format(nan, BigNumberFormatter::BASE_FORMAT), "0.0");
     EXPECT_EQ(BigNumberFormatter::Format(N(kMax, 0), BigNumberFormatter::BASE_FORMAT).size(), 311u);
+}
+
+// The formatter has quick routes for everyday magnitudes; every route must agree digit for digit with
+// rounding the C library's correctly rounded 15 significant digits, including ties and carries.
+TEST(BigNumberFormatterTest, OneDecimalMatchesTheFifteenDigitRounding) {
+    auto reference = [](double v) {
+        char sci[40];
+        std::snprintf(sci, sizeof sci, "%.14e", std::fabs(v));
+        std::string digits = std::string(1, sci[0]) + std::string(sci + 2, 14);
+        int exp10 = std::atoi(std::strchr(sci, 'e') + 1);
+        int keep = exp10 + 2;
+        std::string kept;  // value × 10, as decimal digits
+        if (keep <= 0) {
+            kept = keep == 0 && digits[0] >= '5' ? "1" : "0";
+        } else {
+            kept = digits.substr(0, std::min<std::size_t>(keep, 15));
+            kept.resize(keep, '0');
+            if (keep < 15 && digits[keep] >= '5') {
+                int i = keep - 1;
+                while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+                if (i >= 0)
+                    ++kept[i];
+                else
+                    kept.insert(kept.begin(), '1');
+            }
+        }
+        std::string integer = kept.size() > 1 ? kept.substr(0, kept.size() - 1) : "0";
+        integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
+        bool zero = kept.find_first_not_of('0') == std::string::npos;
+        return std::string(v < 0 && !zero ? "-" : "") + integer + "." + kept.back();
+    };
+    std::vector<double> values = {0.05,
+                                  0.15,
+                                  0.25,
+                                  0.35,
+                                  0.45,
+                                  0.95,
+                                  1.05,
+                                  2.675,
+                                  9.95,
+                                  99.95,
+                                  999.95,
+                                  999.96,
+                                  1e-13,
+                                  9.99999999999995e-2,
+                                  0.0999999999999999,
+                                  1234567.25,
+                                  9999999999999.95,
+                                  99999999999999.95,
+                                  1e13,
+                                  1e14,
+                                  1e15,
+                                  123.456789};
+    uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        // Decimal-looking mantissas (likely ties and carries) and raw bit patterns, over the magnitudes
+        // the game shows and the ones around the fast route's edges.
+        double magnitude = std::pow(10.0, static_cast<int>(x % 34) - 16);
+        values.push_back((x >> 20) % 100000 / 1000.0 * magnitude);
+        values.push_back(static_cast<double>(x >> 11) / 9007199254740992.0 * 1000.0 * magnitude);
+        values.push_back(-static_cast<double>(x >> 11) / 9007199254740992.0 * magnitude);
+        // Written ties (n.d5) up to the magnitudes where a double holds only a few decimals.
+        values.push_back(static_cast<double>((x >> 8) % 100'000'000'000) + (x % 10) / 10.0 + 0.05);
+    }
+    for (double v : values) {
+        std::string want = reference(v);
+        ASSERT_EQ(BigNumberFormatter::FormatOneDecimal(v), want) << std::setprecision(17) << v;
+        ASSERT_EQ(BigNumberFormatter::Format(N(v, 0), BigNumberFormatter::BASE_FORMAT), want);
+        ASSERT_EQ(BigNumberFormatter::Format(N(v, 48), BigNumberFormatter::BASE_FORMAT), want + "ab");
+    }
 }
 
 TEST(BigNumberFormatterTest, Format10WritesThePowerOfTen) {

@@ -1,0 +1,134 @@
+#include "game/framework/DataManager.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "game/framework/JsonHelper.h"
+#include "game/framework/JsonPlainArray.h"
+#include "game/framework/ResourcesManager.h"
+#include "support/GameScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace Vornik;
+
+namespace {
+
+class DataManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* managers = scene.world->CreateObject("Managers");
+        auto* rm = managers->AddComponent<ResourcesManager>();  // counts the ten test maps
+        data = managers->AddComponent<DataManager>();
+        ASSERT_EQ(rm->numberMaps, 10);
+    }
+    testsupport::GameScene scene;
+    DataManager* data = nullptr;
+};
+
+TEST_F(DataManagerTest, KeysCarryTheVersionSuffixAndBooleansAreOneOrZero) {
+    data->SetInt("LEVEL", 3);
+    EXPECT_EQ(scene.store().GetInt("LEVEL1"), 3);
+    EXPECT_EQ(data->GetKey("MERGEGRID_Board"), "MERGEGRID_Board1");
+    scene.store().SetInt("Flag1", 2);
+    EXPECT_FALSE(data->GetBool("Flag"));
+    EXPECT_TRUE(data->GetBool("Absent", true));
+    data->SetBool("On", true);
+    EXPECT_EQ(scene.store().GetInt("On1"), 1);
+    data->DeleteAll();
+    EXPECT_TRUE(data->HasKey("LEVEL"));
+    data->DeleteAll(true);
+    EXPECT_FALSE(data->HasKey("LEVEL"));
+}
+
+TEST_F(DataManagerTest, LevelAndMapLevelStepping) {
+    EXPECT_EQ(data->GetLevel(), 1);
+    EXPECT_EQ(data->PrevLevel(), 1);
+    EXPECT_EQ(data->NextLevel(), 2);
+    struct Case {
+        int from;
+        bool next;
+        int steps;
+        int expected;
+    } cases[] = {{9, true, 1, 1}, {3, false, 5, 7}, {4, true, 0, 4}, {1, false, 1, 9}, {8, true, 3, 2}, {5, false, -2, 5}};
+    for (const auto& c : cases) {
+        data->SetInt(DataManager::MAPLEVEL, c.from);
+        const int got = c.next ? data->NextMapLevel(c.steps) : data->PrevMapLevel(c.steps);
+        EXPECT_EQ(got, c.expected) << c.from << (c.next ? " +" : " -") << c.steps;
+        EXPECT_EQ(data->GetMapLevel(), c.expected);
+    }
+}
+
+TEST_F(DataManagerTest, CleanNamesCharactersAndSkins) {
+    data->SetAllyLevel("Archer(Clone)", 4);
+    EXPECT_EQ(data->GetAllyLevel("Archer"), 4);
+    EXPECT_EQ(scene.store().GetInt("ArcherLevel1"), 4);
+    EXPECT_FALSE(data->IsUnlockNumCharacter(2));
+    EXPECT_EQ(scene.store().GetInt("NUMCHARACTER01"), 1);  // asking writes character 0
+    data->UnlockNumCharacter(2);
+    EXPECT_TRUE(data->IsUnlockNumCharacter(2));
+    EXPECT_EQ(data->GetPseudo(), "Player");
+    EXPECT_FALSE(data->IsSkinUnlocked("Ninja"));
+    data->UnlockSkin("Ninja");
+    EXPECT_TRUE(data->IsSkinUnlocked("Ninja"));
+}
+
+TEST_F(DataManagerTest, SaveSignalOnlyWhenGoingToBackgroundOrQuitting) {
+    int saves = 0;
+    std::string timeSeenBySaver;
+    data->onSave().AddListener([&] {
+        ++saves;
+        timeSeenBySaver = data->GetString(DataManager::LAST_CONNECTION);
+    });
+    engine::World& w = *scene.world;
+    int64_t t;
+    ASSERT_TRUE(engine::Clock::ParseIso("2027-03-01T08:30:15Z", t));
+    w.clock().SetNow(t);
+    EXPECT_EQ(data->GetLastConnection(), t);  // first launch reads now
+    w.Pause(false);
+    EXPECT_EQ(saves, 0);
+    w.Pause(true);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(timeSeenBySaver, "2027-03-01T08:30:15Z");  // stored before the listeners run
+    w.clock().Advance(3600);
+    EXPECT_EQ(data->GetLastConnection(), t);
+    w.Quit();
+    EXPECT_EQ(saves, 2);
+}
+
+TEST_F(DataManagerTest, DamagedLastConnectionReadsAsNow) {
+    data->SetString(DataManager::LAST_CONNECTION, "12/31/2026 11:59:00 PM");
+    EXPECT_EQ(data->GetLastConnection(), scene.world->clock().NowMs());
+}
+
+struct Slot {
+    int x = 0;
+    std::string kind;
+    void Fields(engine::FieldVisitor& v) {
+        v("x", x);
+        v("kind", kind);
+    }
+};
+
+TEST_F(DataManagerTest, RecordsAndArraysAsJsonText) {
+    EXPECT_EQ(JsonPlainArray::ToJson(std::vector<std::string>{"x", "y"}), R"(["x","y"])");
+    EXPECT_EQ(JsonPlainArray::FromJson<std::string>(R"(["x","y"])"), (std::vector<std::string>{"x", "y"}));
+    std::vector<Slot> slots{{1, "sword"}, {2, "chest"}};
+    EXPECT_EQ(JsonHelper::ToJson(slots), R"({"Items":[{"x":1,"kind":"sword"},{"x":2,"kind":"chest"}]})");
+    EXPECT_EQ(JsonHelper::FromJson<Slot>(JsonHelper::ToJson(slots))[1].kind, "chest");
+
+    EXPECT_TRUE(data->GetArray<Slot>("DAILIES", "[]").empty());
+    data->SetArray("DAILIES", slots);
+    EXPECT_EQ(scene.store().GetString("DAILIES1"), R"([{"x":1,"kind":"sword"},{"x":2,"kind":"chest"}])");
+    EXPECT_EQ(data->GetArray<Slot>("DAILIES")[0].x, 1);
+    Slot one{7, "gem"};
+    data->SetObject("ONE", one);
+    EXPECT_EQ(data->GetObject<Slot>("ONE").x, 7);
+
+    // A damaged record gives defaults and says so, instead of failing the caller.
+    data->SetString("ONE", "{\"x\":\"seven\"}");
+    bool ok = true;
+    EXPECT_EQ(data->GetObject<Slot>("ONE", "{}", &ok).x, 0);
+    EXPECT_FALSE(ok);
+}
+
+}  // namespace
