@@ -1,0 +1,363 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 16;       // effects heard at once; a new one beyond takes the oldest's place
+constexpr int kDeviceChunk = 1024;  // samples per device buffer: ~23 ms of latency
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+int16_t ToPcm(float v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+}
+
+// Mono samples as interleaved 16-bit stereo, the format the mixer is opened with.
+std::vector<uint8_t> StereoPcm(const std::vector<float>& mono) {
+    std::vector<uint8_t> bytes(mono.size() * 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        int16_t s = ToPcm(mono[i]);
+        std::memcpy(&bytes[i * 4], &s, 2);
+        std::memcpy(&bytes[i * 4 + 2], &s, 2);
+    }
+    return bytes;
+}
+
+// A complete mono 16-bit WAV file in memory: the mixer plays music from files, not raw samples.
+std::vector<uint8_t> WavFile(const std::vector<float>& mono) {
+    auto put32 = [](std::vector<uint8_t>& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [](std::vector<uint8_t>& b, uint16_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        b.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    uint32_t dataBytes = static_cast<uint32_t>(mono.size() * 2);
+    std::vector<uint8_t> b;
+    b.reserve(44 + dataBytes);
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(b, 36 + dataBytes);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(b, 16);
+    put16(b, 1);  // PCM
+    put16(b, 1);  // mono
+    put32(b, Synth::kSampleRate);
+    put32(b, Synth::kSampleRate * 2);
+    put16(b, 2);
+    put16(b, 16);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(b, dataBytes);
+    for (float v : mono) put16(b, static_cast<uint16_t>(ToPcm(v)));
+    return b;
+}
+
+}  // namespace
+
+struct Audio::Impl {
+    bool open = false;
+    bool device = false;
+    bool audioStarted = false;
+
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;
+        std::vector<uint8_t> pcm;  // owned here: a chunk made with Mix_QuickLoad_RAW borrows it
+    };
+    std::map<std::string, Effect, std::less<>> effects;
+    struct Music {
+        Mix_Music* music = nullptr;
+        std::vector<uint8_t> file;  // the in-memory WAV a synthesised track plays from
+        std::string path;           // or the file it was loaded from
+        bool synthesised = false;
+    };
+    std::map<std::string, Music, std::less<>> musics;
+
+    std::string musicName;
+    bool musicPaused = false;
+    float musicPlayVolume = 1;
+    float effectsVolume = 1, musicVolume = 1;
+    bool muted = false;
+
+    std::map<std::string, int, std::less<>> plays;
+    int totalPlays = 0;
+    int musicStarts = 0;
+    std::set<std::string, std::less<>> warnedUnknown;
+
+    void FreeEffect(Effect& e) {
+        if (e.chunk) Mix_FreeChunk(e.chunk);
+        e.chunk = nullptr;
+    }
+    void FreeMusic(Music& m) {
+        if (m.music) Mix_FreeMusic(m.music);
+        m.music = nullptr;
+    }
+    void ApplyMusicVolume() {
+        if (device) Mix_VolumeMusic(muted ? 0 : MixVolume(musicVolume * musicPlayVolume));
+    }
+    bool Ready(const std::string& name, Music& m);
+
+    // The synthesised sounds are known before any device opens, so a silent Audio counts them.
+    Impl() {
+        for (std::string_view name : Synth::MusicNames()) musics[std::string(name)].synthesised = true;
+        for (std::string_view name : Synth::EffectNames()) effects[std::string(name)];
+    }
+};
+
+// Makes the mixer's music for a track on first use: the theme takes a moment to synthesise.
+bool Audio::Impl::Ready(const std::string& name, Music& m) {
+    if (!device || m.music) return device;
+    if (m.synthesised) {
+        if (m.file.empty()) {
+            std::vector<float> samples;
+            Synth::SynthesizeMusic(name, samples);
+            m.file = WavFile(samples);
+        }
+        m.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m.file.data(), static_cast<int>(m.file.size())), 1);
+    } else {
+        m.music = Mix_LoadMUS(m.path.c_str());
+    }
+    if (!m.music) Log::Warn("audio: cannot play music {}: {}", name, Mix_GetError());
+    return m.music != nullptr;
+}
+
+Audio::Audio() : _impl(std::make_unique<Impl>()) {}
+Audio::~Audio() {
+    Close();
+}
+
+bool Audio::Open(bool headless) {
+    Close();
+    Impl& m = *_impl;
+    m.open = true;
+
+    // Only when nobody chose a driver: a developer may want to hear a headless run.
+    if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warn("audio: no sound ({}); the game runs silent", SDL_GetError());
+        return false;
+    }
+    m.audioStarted = true;
+    if (Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) != 0) {
+        Log::Warn("audio: no sound device ({}); the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.audioStarted = false;
+        return false;
+    }
+    m.device = true;
+    Mix_AllocateChannels(kChannels);
+    for (auto& [name, effect] : m.effects) {
+        std::vector<float> samples;
+        if (!Synth::SynthesizeEffect(name, samples)) continue;
+        effect.pcm = StereoPcm(samples);
+        effect.chunk = Mix_QuickLoad_RAW(effect.pcm.data(), static_cast<Uint32>(effect.pcm.size()));
+    }
+    m.ApplyMusicVolume();
+    Log::Info("audio: {} ({} effects)", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
+              m.effects.size());
+    return true;
+}
+
+void Audio::Close() {
+    Impl& m = *_impl;
+    if (m.device) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+    for (auto& [name, effect] : m.effects) m.FreeEffect(effect);
+    for (auto& [name, music] : m.musics) m.FreeMusic(music);
+    if (m.device) Mix_CloseAudio();
+    if (m.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _impl = std::make_unique<Impl>();
+}
+
+bool Audio::IsOpen() const {
+    return _impl->open;
+}
+bool Audio::IsSilent() const {
+    return !_impl->device;
+}
+
+bool Audio::LoadEffect(const std::string& name, const std::string& path) {
+    Impl& m = *_impl;
+    if (!m.device) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Log::Warn("audio: effect {} not found: {}", name, path);
+            return false;
+        }
+        m.effects[name];
+        return true;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) {
+        Log::Warn("audio: cannot load effect {} from {}: {}", name, path, Mix_GetError());
+        return false;
+    }
+    auto& effect = m.effects[name];
+    m.FreeEffect(effect);
+    effect.pcm.clear();
+    effect.chunk = chunk;
+    return true;
+}
+
+bool Audio::LoadMusic(const std::string& name, const std::string& path) {
+    Impl& m = *_impl;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Log::Warn("audio: music {} not found: {}", name, path);
+        return false;
+    }
+    if (m.musicName == name) StopMusic();
+    auto& music = m.musics[name];
+    m.FreeMusic(music);
+    music = {};
+    music.path = path;
+    if (m.device) {
+        music.music = Mix_LoadMUS(path.c_str());
+        if (!music.music) {
+            Log::Warn("audio: cannot load music {} from {}: {}", name, path, Mix_GetError());
+            m.musics.erase(name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Audio::HasEffect(std::string_view name) const {
+    return _impl->effects.count(name) > 0;
+}
+bool Audio::HasMusic(std::string_view name) const {
+    return _impl->musics.count(name) > 0;
+}
+
+bool Audio::PlayEffect(std::string_view name, float volume) {
+    Impl& m = *_impl;
+    auto it = m.effects.find(name);
+    if (it == m.effects.end()) {
+        if (m.warnedUnknown.emplace(name).second) Log::Warn("audio: no effect named \"{}\"", name);
+        return false;
+    }
+    auto counted = m.plays.find(name);
+    if (counted == m.plays.end()) counted = m.plays.emplace(std::string(name), 0).first;
+    ++counted->second;
+    ++m.totalPlays;
+
+    float v = m.muted ? 0.0f : m.effectsVolume * std::clamp(volume, 0.0f, 1.0f);
+    if (!m.device || !it->second.chunk || v <= 0) return true;
+    // Set the volume on a channel before it starts, so no sample plays at a stale volume.
+    int channel = Mix_GroupAvailable(-1);
+    if (channel < 0) channel = Mix_GroupOldest(-1);
+    if (channel < 0) return true;
+    Mix_Volume(channel, MixVolume(v));
+    Mix_PlayChannel(channel, it->second.chunk, 0);
+    return true;
+}
+
+bool Audio::PlayMusic(std::string_view name, float volume) {
+    Impl& m = *_impl;
+    auto it = m.musics.find(name);
+    if (it == m.musics.end()) {
+        if (m.warnedUnknown.emplace(name).second) Log::Warn("audio: no music named \"{}\"", name);
+        return false;
+    }
+    m.musicPlayVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (m.musicName == name) {
+        if (m.musicPaused) ResumeMusic();
+        m.ApplyMusicVolume();
+        return true;
+    }
+    StopMusic();
+    m.musicName = std::string(name);
+    m.musicPaused = false;
+    ++m.musicStarts;
+    m.ApplyMusicVolume();
+    if (m.Ready(m.musicName, it->second)) Mix_PlayMusic(it->second.music, -1);
+    return true;
+}
+
+void Audio::PauseMusic() {
+    Impl& m = *_impl;
+    if (m.musicName.empty() || m.musicPaused) return;
+    m.musicPaused = true;
+    if (m.device) Mix_PauseMusic();
+}
+
+void Audio::ResumeMusic() {
+    Impl& m = *_impl;
+    if (m.musicName.empty() || !m.musicPaused) return;
+    m.musicPaused = false;
+    if (m.device) Mix_ResumeMusic();
+}
+
+void Audio::StopMusic() {
+    Impl& m = *_impl;
+    if (m.device) Mix_HaltMusic();
+    m.musicName.clear();
+    m.musicPaused = false;
+}
+
+bool Audio::IsMusicPlaying() const {
+    return !_impl->musicName.empty() && !_impl->musicPaused;
+}
+bool Audio::IsMusicPaused() const {
+    return !_impl->musicName.empty() && _impl->musicPaused;
+}
+const std::string& Audio::MusicName() const {
+    return _impl->musicName;
+}
+
+void Audio::SetEffectsVolume(float volume) {
+    _impl->effectsVolume = std::clamp(volume, 0.0f, 1.0f);
+}
+void Audio::SetMusicVolume(float volume) {
+    _impl->musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    _impl->ApplyMusicVolume();
+}
+float Audio::EffectsVolume() const {
+    return _impl->effectsVolume;
+}
+float Audio::MusicVolume() const {
+    return _impl->musicVolume;
+}
+
+void Audio::SetMuted(bool muted) {
+    Impl& m = *_impl;
+    m.muted = muted;
+    m.ApplyMusicVolume();
+    if (m.device && muted) Mix_Volume(-1, 0);  // effects already sounding fall silent too
+}
+bool Audio::IsMuted() const {
+    return _impl->muted;
+}
+
+int Audio::EffectPlays(std::string_view name) const {
+    auto it = _impl->plays.find(name);
+    return it == _impl->plays.end() ? 0 : it->second;
+}
+int Audio::TotalEffectPlays() const {
+    return _impl->totalPlays;
+}
+int Audio::MusicStarts() const {
+    return _impl->musicStarts;
+}
+void Audio::ResetCounters() {
+    _impl->plays.clear();
+    _impl->totalPlays = 0;
+    _impl->musicStarts = 0;
+}
+
+}  // namespace engine

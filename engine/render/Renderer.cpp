@@ -1,0 +1,798 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Outline.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/Triangulate.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kFrameRate = 60;
+// A new window may take at most this share of the display's usable area in each direction.
+constexpr float kWindowFitShare = 0.92f;
+// Width of the soft edge of anti-aliased shapes, in pixels.
+constexpr float kFringe = 1.0f;
+// An opaque rectangle at least this many pixels big is drawn as two triangles rather than as a
+// blended rectangle (see AddQuad): per pixel, SDL writes a triangle about twice as fast as it
+// blends a rectangle, while per piece a rectangle is cheaper.
+constexpr int kLargeOpaqueRect = 2048;
+// Corners sharper than this miter (in half-widths) are cut back, so spikes do not shoot out.
+constexpr float kMiterLimit = 2.0f;
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
+std::string Setting(const std::string& option, const char* envName, const char* fallback) {
+    if (!option.empty()) return option;
+    const char* env = std::getenv(envName);
+    return env && *env ? std::string(env) : std::string(fallback);
+}
+
+Vec2 Perp(Vec2 v) {
+    return {v.y, -v.x};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    RendererOptions options;
+    int width = 0, height = 0;
+    bool open = false;
+    bool headless = true;
+    bool antialias = false;
+    // Software drawing without soft edges fills translucent shapes as pixel rows (see AddSpans);
+    // everything else goes out as triangles.
+    bool spans = false;
+    bool vsyncActive = false;
+    bool software = true;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless frame
+    SDL_Texture* target = nullptr;   // windowed frame at the game's size, scaled into the window
+
+    // Geometry waits here until something else must be drawn in between, so a frame of shapes is
+    // a handful of SDL_RenderGeometry calls rather than one per shape.
+    // Batches hold one kind of geometry. SDL's software renderer takes two triangles that make an
+    // upright rectangle of one colour as a rectangle and always blends it, and it leaves its draw
+    // mode on blending for the rest of that call, so rectangles get calls of their own.
+    enum class Batch { Opaque, Blended, Rects };
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    Batch batch = Batch::Opaque;
+    std::vector<SDL_Vertex> unshared;  // scratch for Flush
+    std::vector<int> sequence;         // 0, 1, 2, ...
+
+    std::vector<SDL_Rect> clips;
+    bool clipEmpty = false;
+
+    std::vector<Vec2> points;  // scratch outlines
+    std::vector<int> cut;      // scratch triangulation
+    struct Crossing {
+        int row;
+        float x;
+    };
+    std::vector<Crossing> crossings;  // scratch for AddSpans
+    std::vector<SDL_Rect> pending, rowSpans;
+    TextRenderer text;
+    RenderStats stats;
+
+    bool pointerDown = false;
+    Vec2 lastPointer;
+    bool minimized = false;
+    uint64_t nextFrame = 0;
+
+    void Flush();
+    void UseBatch(Batch kind);
+    void AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color);
+    void AddConvexSweep(std::span<const Vec2> outline, int base);
+    void AddSpans(std::span<const Vec2> outline, SDL_Color c);
+    void AddQuad(int x0, int y0, int x1, int y1, SDL_Color c);
+    void AddFringe(std::span<const Vec2> outline, int base, Color color);
+    void ApplyClip();
+    SDL_Rect Letterbox() const;
+    Vec2 ToScreen(int windowX, int windowY) const;
+};
+
+void Renderer::Impl::UseBatch(Batch kind) {
+    if (kind == batch) return;
+    Flush();
+    batch = kind;
+}
+
+void Renderer::Impl::Flush() {
+    if (indices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer, batch == Batch::Blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    if (software && batch != Batch::Rects) {
+        // Triangles that share no vertex can never be taken for a rectangle, which would switch
+        // the rest of the call to blending (see Batch).
+        unshared.resize(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i) unshared[i] = vertices[indices[i]];
+        if (sequence.size() < indices.size()) {
+            size_t from = sequence.size();
+            sequence.resize(indices.size());
+            for (size_t i = from; i < sequence.size(); ++i) sequence[i] = static_cast<int>(i);
+        }
+        SDL_RenderGeometry(renderer, nullptr, unshared.data(), static_cast<int>(unshared.size()),
+                           sequence.data(), static_cast<int>(indices.size()));
+    } else {
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+    }
+    stats.triangles += static_cast<int>(indices.size() / 3);
+    ++stats.geometryBatches;
+    vertices.clear();
+    indices.clear();
+}
+
+// Fills an outline. `tris` indexes into it; empty means a fan, which suits convex outlines.
+void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color) {
+    if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
+    SDL_Color c = ToSdl(color);
+    if (spans && color.a < 1) {
+        AddSpans(outline, c);
+        return;
+    }
+    UseBatch(antialias || color.a < 1 ? Batch::Blended : Batch::Opaque);
+    int base = static_cast<int>(vertices.size());
+    for (const Vec2& p : outline) vertices.push_back({{p.x, p.y}, c, {0, 0}});
+    if (tris.empty()) {
+        AddConvexSweep(outline, base);
+    } else {
+        for (int i : tris) indices.push_back(base + i);
+    }
+    if (antialias) AddFringe(outline, base, color);
+}
+
+// Fills the pixels whose centres lie inside the outline (even-odd, so concave outlines need no
+// cutting), as rectangles: one per run of rows that cover the same columns. This is how the
+// software renderer is fast: it tests every pixel of a triangle's bounding box and blends each
+// translucent triangle through a scratch surface of its own, while a rectangle it fills directly.
+void Renderer::Impl::AddSpans(std::span<const Vec2> outline, SDL_Color c) {
+    const int n = static_cast<int>(outline.size());
+    SDL_Rect bounds = clips.empty() ? SDL_Rect{0, 0, width, height} : clips.back();
+    const int rowLo = bounds.y, rowHi = bounds.y + bounds.h;
+    crossings.clear();
+    for (int i = 0; i < n; ++i) {
+        Vec2 p = outline[i], q = outline[(i + 1) % n];
+        if (p.y == q.y) continue;
+        if (p.y > q.y) std::swap(p, q);
+        // Rows whose centre line y + 0.5 falls in [p.y, q.y): each edge end belongs to one edge only.
+        int first = std::max(static_cast<int>(std::ceil(p.y - 0.5f)), rowLo);
+        int last = std::min(static_cast<int>(std::ceil(q.y - 0.5f)), rowHi);
+        float slope = (q.x - p.x) / (q.y - p.y);
+        for (int row = first; row < last; ++row) crossings.push_back({row, p.x + (row + 0.5f - p.y) * slope});
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
+        return a.row != b.row ? a.row < b.row : a.x < b.x;
+    });
+
+    // Rectangles still growing downwards, and the columns of the row that opened them.
+    pending.clear();
+    int pendingRow = -1;
+    auto flushPending = [&](int endRow) {
+        for (const SDL_Rect& r : pending) AddQuad(r.x, r.y, r.x + r.w, endRow, c);
+        pending.clear();
+    };
+    size_t i = 0;
+    while (i < crossings.size()) {
+        int row = crossings[i].row;
+        rowSpans.clear();
+        size_t j = i;
+        while (j < crossings.size() && crossings[j].row == row) ++j;
+        for (size_t k = i; k + 1 < j; k += 2) {
+            int x0 = std::max(static_cast<int>(std::ceil(crossings[k].x - 0.5f)), bounds.x);
+            int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1].x - 0.5f)), bounds.x + bounds.w);
+            if (x1 > x0) rowSpans.push_back({x0, row, x1 - x0, 1});
+        }
+        bool same = row == pendingRow + 1 && rowSpans.size() == pending.size();
+        for (size_t k = 0; same && k < pending.size(); ++k)
+            same = rowSpans[k].x == pending[k].x && rowSpans[k].w == pending[k].w;
+        if (!same) {
+            flushPending(pendingRow + 1);
+            pending = rowSpans;
+        }
+        pendingRow = row;
+        i = j;
+    }
+    flushPending(pendingRow + 1);
+}
+
+void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
+    // Split along the top-left to bottom-right diagonal, SDL takes the pair as a rectangle and
+    // blends it (whatever the colour's alpha). A large opaque rectangle is cheaper as two plain
+    // triangles, so it is split along the other diagonal, which SDL leaves alone.
+    bool asRect = c.a < 255 || (x1 - x0) * (y1 - y0) < kLargeOpaqueRect;
+    UseBatch(asRect ? Batch::Rects : Batch::Opaque);
+    int base = static_cast<int>(vertices.size());
+    float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
+    float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
+    vertices.push_back({{fx0, fy0}, c, {0, 0}});
+    vertices.push_back({{fx1, fy0}, c, {0, 0}});
+    vertices.push_back({{fx1, fy1}, c, {0, 0}});
+    vertices.push_back({{fx0, fy1}, c, {0, 0}});
+    if (asRect)
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+        indices.insert(indices.end(), {base, base + 1, base + 3, base + 1, base + 2, base + 3});
+}
+
+// Cuts a convex outline top to bottom, each triangle spanning only the rows between two
+// neighbouring corners. The software rasteriser tests every pixel of a triangle's bounding box,
+// so a fan (every triangle as tall as the shape) would cost the shape's area once per corner.
+void Renderer::Impl::AddConvexSweep(std::span<const Vec2> outline, int base) {
+    int n = static_cast<int>(outline.size());
+    int top = 0;
+    // Ties go to the leftmost: an upright rectangle then splits along its top-right to bottom-left
+    // diagonal, which SDL's software renderer leaves as triangles (it would take the other
+    // diagonal for a rectangle and blend it, which is slower for an opaque fill).
+    for (int i = 1; i < n; ++i)
+        if (outline[i].y < outline[top].y ||
+            (outline[i].y == outline[top].y && outline[i].x < outline[top].x))
+            top = i;
+    int a = (top + 1) % n, b = (top + n - 1) % n;
+    indices.insert(indices.end(), {base + top, base + a, base + b});
+    while ((a + 1) % n != b) {
+        int na = (a + 1) % n, nb = (b + n - 1) % n;
+        if (outline[na].y <= outline[nb].y) {
+            indices.insert(indices.end(), {base + a, base + na, base + b});
+            a = na;
+        } else {
+            indices.insert(indices.end(), {base + a, base + nb, base + b});
+            b = nb;
+        }
+    }
+}
+
+// A band one pixel wide outside the outline, fading from the fill colour to transparent.
+void Renderer::Impl::AddFringe(std::span<const Vec2> outline, int base, Color color) {
+    int n = static_cast<int>(outline.size());
+    float side = SignedArea2(outline) >= 0 ? 1.0f : -1.0f;
+    SDL_Color clear = ToSdl(color.WithAlpha(0));
+    auto edgeNormal = [&](int i) {
+        Vec2 e = outline[(i + 1) % n] - outline[i];
+        float len = e.Length();
+        return len > 1e-6f ? Perp(e) * (side / len) : Vec2{};
+    };
+    int outer = static_cast<int>(vertices.size());
+    Vec2 previous = edgeNormal(n - 1);
+    for (int i = 0; i < n; ++i) {
+        Vec2 next = edgeNormal(i);
+        Vec2 a = previous.x == 0 && previous.y == 0 ? next : previous;
+        Vec2 b = next.x == 0 && next.y == 0 ? a : next;
+        Vec2 m = a + b;
+        float len = m.Length();
+        Vec2 offset;
+        if (len > 1e-6f) {
+            m = m / len;
+            float cosHalf = std::max(m.Dot(a), 1.0f / kMiterLimit);
+            offset = m * (kFringe / cosHalf);
+        }
+        Vec2 p = outline[i] + offset;
+        vertices.push_back({{p.x, p.y}, clear, {0, 0}});
+        previous = next;
+    }
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        indices.insert(indices.end(), {base + i, base + j, outer + j, base + i, outer + j, outer + i});
+    }
+}
+
+void Renderer::Impl::ApplyClip() {
+    clipEmpty = !clips.empty() && (clips.back().w <= 0 || clips.back().h <= 0);
+    if (clips.empty())
+        SDL_RenderSetClipRect(renderer, nullptr);
+    else if (!clipEmpty)
+        SDL_RenderSetClipRect(renderer, &clips.back());
+}
+
+SDL_Rect Renderer::Impl::Letterbox() const {
+    // The window's size in pixels: SDL_GetRendererOutputSize would answer the frame texture's
+    // size while it is the render target.
+    int ow = 0, oh = 0;
+    SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    if (ow <= 0 || oh <= 0) return {0, 0, width, height};
+    float scale = std::min(static_cast<float>(ow) / width, static_cast<float>(oh) / height);
+    int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    return {(ow - w) / 2, (oh - h) / 2, w, h};
+}
+
+Vec2 Renderer::Impl::ToScreen(int windowX, int windowY) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetWindowSizeInPixels(window, &ow, &oh);
+    // Window points and output pixels differ on high-density displays.
+    float px = windowX * static_cast<float>(ow) / std::max(ww, 1);
+    float py = windowY * static_cast<float>(oh) / std::max(wh, 1);
+    SDL_Rect box = Letterbox();
+    return {(px - box.x) * width / box.w, (py - box.y) * height / box.h};
+}
+
+Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() {
+    Close();
+}
+
+bool Renderer::Open(const RendererOptions& options) {
+    Close();
+    Impl& m = *_impl;
+    if (options.width <= 0 || options.height <= 0) {
+        Log::Error("renderer: bad screen size {}x{}", options.width, options.height);
+        return false;
+    }
+    m.options = options;
+    m.width = options.width;
+    m.height = options.height;
+    m.headless = options.headless;
+
+    if (m.headless) {
+        // XRGB keeps every pixel opaque; with ARGB the blended edges would leave holes in the PNG.
+        m.surface = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_XRGB8888);
+        m.renderer = m.surface ? SDL_CreateSoftwareRenderer(m.surface) : nullptr;
+        if (!m.renderer) {
+            Log::Error("renderer: cannot make a {}x{} software surface: {}", m.width, m.height,
+                       SDL_GetError());
+            Close();
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error("renderer: no display: {}", SDL_GetError());
+            return false;
+        }
+        m.videoStarted = true;
+        float scale = 1.0f;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            scale =
+                std::min({1.0f, kWindowFitShare * usable.w / m.width, kWindowFitShare * usable.h / m.height});
+        }
+        int ww = std::max(1, static_cast<int>(m.width * scale)),
+            wh = std::max(1, static_cast<int>(m.height * scale));
+        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                                    wh, SDL_WINDOW_RESIZABLE);
+        if (!m.window) {
+            Log::Error("renderer: cannot open a window: {}", SDL_GetError());
+            Close();
+            return false;
+        }
+        Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+        if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+        m.renderer = SDL_CreateRenderer(m.window, -1, flags);
+        if (!m.renderer) {
+            Log::Warn("renderer: no accelerated renderer ({}); drawing in software", SDL_GetError());
+            m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+        if (!m.renderer) {
+            Log::Error("renderer: cannot draw in the window: {}", SDL_GetError());
+            Close();
+            return false;
+        }
+        m.target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width,
+                                     m.height);
+        if (!m.target) {
+            Log::Error("renderer: cannot make the {}x{} frame texture: {}", m.width, m.height,
+                       SDL_GetError());
+            Close();
+            return false;
+        }
+        SDL_SetTextureScaleMode(m.target, SDL_ScaleModeLinear);
+        SDL_SetRenderTarget(m.renderer, m.target);
+    }
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m.renderer, &info);
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || m.headless;
+    m.vsyncActive = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    using AA = RendererOptions::Antialias;
+    m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !software);
+    m.spans = software && !m.antialias;
+    m.software = software;
+    m.open = true;
+    Log::Info("renderer: {} {}x{} ({}{}{})", m.headless ? "headless" : "window", m.width, m.height,
+              info.name ? info.name : "?", m.vsyncActive ? ", vsync" : "",
+              m.antialias ? ", antialiased" : "");
+
+    m.text.Init(m.renderer, Setting(options.fontPath, "VORNIK_FONT", kDefaultFont),
+                Setting(options.boldFontPath, "VORNIK_FONT_BOLD", kDefaultBoldFont));
+    return true;
+}
+
+void Renderer::Close() {
+    Impl& m = *_impl;
+    m.text.Shutdown();
+    if (m.target) SDL_DestroyTexture(m.target);
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    if (m.surface) SDL_FreeSurface(m.surface);
+    if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    _impl = std::make_unique<Impl>();
+}
+
+bool Renderer::IsOpen() const {
+    return _impl->open;
+}
+bool Renderer::IsHeadless() const {
+    return _impl->headless;
+}
+bool Renderer::HasFont() const {
+    return _impl->text.HasFont();
+}
+bool Renderer::IsAntialiased() const {
+    return _impl->antialias;
+}
+int Renderer::Width() const {
+    return _impl->width;
+}
+int Renderer::Height() const {
+    return _impl->height;
+}
+Vec2 Renderer::Size() const {
+    return {static_cast<float>(_impl->width), static_cast<float>(_impl->height)};
+}
+const RenderStats& Renderer::Stats() const {
+    return _impl->stats;
+}
+
+void Renderer::BeginFrame(Color clear) {
+    Impl& m = *_impl;
+    if (!m.open) return;
+    m.stats = {};
+    m.vertices.clear();
+    m.indices.clear();
+    m.clips.clear();
+    m.ApplyClip();
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
+    SDL_RenderClear(m.renderer);
+}
+
+void Renderer::EndFrame() {
+    Impl& m = *_impl;
+    if (!m.open) return;
+    m.Flush();
+    if (m.headless) return;
+    SDL_SetRenderTarget(m.renderer, nullptr);
+    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m.renderer);
+    SDL_Rect box = m.Letterbox();
+    SDL_RenderCopy(m.renderer, m.target, nullptr, &box);
+    SDL_RenderPresent(m.renderer);
+    SDL_SetRenderTarget(m.renderer, m.target);
+    m.ApplyClip();
+}
+
+void Renderer::FillRect(const Rect& rect, Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    const Vec2 quad[4] = {{rect.x, rect.y},
+                          {rect.x + rect.w, rect.y},
+                          {rect.x + rect.w, rect.y + rect.h},
+                          {rect.x, rect.y + rect.h}};
+    _impl->AddFill(quad, {}, color);
+}
+
+void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
+    if (rect.w <= 0 || rect.h <= 0) return;
+    Impl& m = *_impl;
+    auto& pts = m.points;
+    pts.clear();
+    float r = std::max(0.0f, std::min({radius, rect.w * 0.5f, rect.h * 0.5f}));
+    int corner = Outline::CircleSegments(r) / 4;
+    Outline::AppendRoundedRect(pts, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, r, corner);
+    if (!m.spans || r <= 0 || pts.size() != static_cast<size_t>(corner + 1) * 4) {
+        m.AddFill(pts, {}, color);
+        return;
+    }
+    // As pixel rows, a rounded rectangle would be a rectangle per row of its corners, each as
+    // wide as the panel. Cut it into a full-height middle and two narrow ends instead.
+    const int q = corner + 1;  // points per corner, in the order +x+y, -x+y, -x-y, +x-y
+    std::vector<Vec2> side;
+    side.reserve(q * 2);
+    side.assign(pts.begin() + q, pts.begin() + 3 * q);  // the left end: two corners
+    std::vector<Vec2> right(pts.begin() + 3 * q, pts.end());
+    right.insert(right.end(), pts.begin(), pts.begin() + q);
+    const Vec2 middle[4] = {{rect.x + r, rect.y},
+                            {rect.x + rect.w - r, rect.y},
+                            {rect.x + rect.w - r, rect.y + rect.h},
+                            {rect.x + r, rect.y + rect.h}};
+    m.AddFill(side, {}, color);
+    m.AddFill(middle, {}, color);
+    m.AddFill(right, {}, color);
+}
+
+void Renderer::FillCircle(Vec2 center, float radius, Color color) {
+    FillEllipse(center, {radius, radius}, color);
+}
+
+void Renderer::FillEllipse(Vec2 center, Vec2 radii, Color color, float rotation) {
+    if (!(radii.x > 0) || !(radii.y > 0)) return;
+    auto& pts = _impl->points;
+    pts.clear();
+    Outline::AppendEllipse(pts, center, radii, rotation, Outline::CircleSegments(std::max(radii.x, radii.y)));
+    _impl->AddFill(pts, {}, color);
+}
+
+void Renderer::FillPolygon(std::span<const Vec2> points, Color color) {
+    if (points.size() < 3) return;
+    if (IsConvex(points)) {
+        _impl->AddFill(points, {}, color);
+        return;
+    }
+    auto& cut = _impl->cut;
+    cut.clear();
+    TriangulatePolygon(points, cut);
+    _impl->AddFill(points, cut, color);
+}
+
+void Renderer::FillConvexPolygon(std::span<const Vec2> points, Color color) {
+    _impl->AddFill(points, {}, color);
+}
+
+void Renderer::FillIndexed(std::span<const Vec2> points, std::span<const int> indices, Color color) {
+    if (indices.size() < 3) return;
+    for (int i : indices)
+        if (i < 0 || i >= static_cast<int>(points.size())) return;
+    _impl->AddFill(points, indices.subspan(0, indices.size() / 3 * 3), color);
+}
+
+void Renderer::StrokeLine(Vec2 a, Vec2 b, float thickness, Color color) {
+    Vec2 d = b - a;
+    float len = d.Length();
+    if (len <= 0 || !(thickness > 0)) return;
+    // Without soft edges a hairline thinner than a pixel would drop out in places.
+    if (!_impl->antialias) thickness = std::max(thickness, 1.0f);
+    Vec2 n = Perp(d) * (thickness * 0.5f / len);
+    const Vec2 quad[4] = {a + n, b + n, b - n, a - n};
+    _impl->AddFill(quad, {}, color);
+}
+
+void Renderer::FillTriangles(std::span<const Vertex> vertices) {
+    Impl& m = *_impl;
+    if (!m.open || m.clipEmpty || vertices.size() < 3) return;
+    bool translucent = m.antialias || std::any_of(vertices.begin(), vertices.end(),
+                                                  [](const Vertex& v) { return v.color.a < 1; });
+    m.UseBatch(translucent ? Impl::Batch::Blended : Impl::Batch::Opaque);
+    int base = static_cast<int>(m.vertices.size());
+    size_t count = vertices.size() / 3 * 3;
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = vertices[i];
+        m.vertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
+        m.indices.push_back(base + static_cast<int>(i));
+    }
+}
+
+void Renderer::PushClip(const Rect& rect) {
+    Impl& m = *_impl;
+    if (!m.open) return;
+    m.Flush();
+    int x0 = static_cast<int>(std::floor(rect.x)), y0 = static_cast<int>(std::floor(rect.y));
+    int x1 = static_cast<int>(std::ceil(rect.x + rect.w)), y1 = static_cast<int>(std::ceil(rect.y + rect.h));
+    SDL_Rect outer = m.clips.empty() ? SDL_Rect{0, 0, m.width, m.height} : m.clips.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+    m.clips.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    m.ApplyClip();
+}
+
+void Renderer::PopClip() {
+    Impl& m = *_impl;
+    if (!m.open || m.clips.empty()) return;
+    m.Flush();
+    m.clips.pop_back();
+    m.ApplyClip();
+}
+
+void Renderer::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
+    Impl& m = *_impl;
+    if (!m.open || m.clipEmpty) return;
+    m.Flush();
+    m.text.Draw(text, rect, style, m.stats);
+}
+
+Vec2 Renderer::MeasureText(std::string_view text, float size, bool bold, float maxWidth) {
+    if (!_impl->open) return {};
+    return _impl->text.Measure(text, size, bold, maxWidth, _impl->stats);
+}
+
+float Renderer::LineHeight(float size, bool bold) {
+    return _impl->open ? _impl->text.LineHeight(size, bold) : 0;
+}
+
+bool Renderer::ReadPixels(Image& out) {
+    Impl& m = *_impl;
+    if (!m.open) return false;
+    m.Flush();
+    out.width = m.width;
+    out.height = m.height;
+    out.pixels.assign(static_cast<size_t>(m.width) * m.height, 0);
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.pixels.data(), m.width * 4) !=
+        0) {
+        Log::Error("renderer: cannot read the frame back: {}", SDL_GetError());
+        return false;
+    }
+    for (auto& p : out.pixels) p |= 0xFF000000u;
+    return true;
+}
+
+bool Renderer::SavePng(const std::string& path) {
+    Impl& m = *_impl;
+    if (!m.open) {
+        Log::Error("screenshot {} not written: the renderer is not open", path);
+        return false;
+    }
+    m.Flush();
+    SDL_Surface* shot = m.surface;
+    if (!m.headless) {
+        shot = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_XRGB8888);
+        if (!shot || SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, shot->pixels,
+                                          shot->pitch) != 0) {
+            Log::Error("screenshot {} not written: cannot read the frame back: {}", path, SDL_GetError());
+            if (shot) SDL_FreeSurface(shot);
+            return false;
+        }
+    }
+    bool ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    if (!ok) Log::Error("screenshot {} not written: {}", path, IMG_GetError());
+    if (shot != m.surface) SDL_FreeSurface(shot);
+    return ok;
+}
+
+std::vector<InputEvent> Renderer::PollEvents() {
+    Impl& m = *_impl;
+    std::vector<InputEvent> events;
+    if (!m.open || m.headless) return events;
+    auto pointer = [&](InputEvent::Type type, Vec2 position) {
+        InputEvent e;
+        e.type = type;
+        e.position = position;
+        events.push_back(std::move(e));
+    };
+    auto simple = [&](InputEvent::Type type) {
+        InputEvent e;
+        e.type = type;
+        events.push_back(std::move(e));
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                simple(InputEvent::Type::Quit);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button != SDL_BUTTON_LEFT || m.pointerDown) break;
+                m.pointerDown = true;
+                m.lastPointer = m.ToScreen(ev.button.x, ev.button.y);
+                SDL_CaptureMouse(SDL_TRUE);  // a drag that leaves the window still ends with an up
+                pointer(InputEvent::Type::PointerDown, m.lastPointer);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!m.pointerDown) break;
+                m.lastPointer = m.ToScreen(ev.motion.x, ev.motion.y);
+                pointer(InputEvent::Type::PointerMove, m.lastPointer);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button != SDL_BUTTON_LEFT || !m.pointerDown) break;
+                m.pointerDown = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                m.lastPointer = m.ToScreen(ev.button.x, ev.button.y);
+                pointer(InputEvent::Type::PointerUp, m.lastPointer);
+                break;
+            case SDL_TEXTINPUT: {
+                InputEvent e;
+                e.type = InputEvent::Type::Text;
+                e.text = ev.text.text;
+                events.push_back(std::move(e));
+                break;
+            }
+            case SDL_KEYDOWN: {
+                InputEvent e;
+                e.type = InputEvent::Type::KeyPress;
+                switch (ev.key.keysym.sym) {
+                    case SDLK_RETURN:
+                    case SDLK_KP_ENTER:
+                        e.key = Key::Enter;
+                        break;
+                    case SDLK_ESCAPE:
+                        e.key = Key::Escape;
+                        break;
+                    case SDLK_BACKSPACE:
+                        e.key = Key::Backspace;
+                        break;
+                    default:
+                        e.key = Key::Other;
+                        break;
+                }
+                events.push_back(std::move(e));
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        InputEvent e;
+                        e.type = InputEvent::Type::Resized;
+                        e.windowWidth = ev.window.data1;
+                        e.windowHeight = ev.window.data2;
+                        events.push_back(std::move(e));
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!m.minimized) simple(InputEvent::Type::Pause);
+                        m.minimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        if (m.minimized) simple(InputEvent::Type::Resume);
+                        m.minimized = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A touch never stays down when the app loses the screen; do not leave a
+                        // button held or a drag hanging.
+                        if (m.pointerDown) {
+                            m.pointerDown = false;
+                            SDL_CaptureMouse(SDL_FALSE);
+                            pointer(InputEvent::Type::PointerUp, m.lastPointer);
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return events;
+}
+
+void Renderer::WaitForNextFrame() {
+    Impl& m = *_impl;
+    if (!m.open || m.headless || m.vsyncActive) return;
+    const uint64_t freq = SDL_GetPerformanceFrequency();
+    const uint64_t period = freq / kFrameRate;
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (m.nextFrame != 0 && now < m.nextFrame) {
+        // Sleep in whole milliseconds, then spin the last one away: SDL_Delay may oversleep by one.
+        uint64_t ms = (m.nextFrame - now) * 1000 / freq;
+        if (ms > 1) SDL_Delay(static_cast<Uint32>(ms - 1));
+        while ((now = SDL_GetPerformanceCounter()) < m.nextFrame) {
+        }
+    }
+    // After a long frame, start over from now instead of rushing frames out to catch up.
+    m.nextFrame = m.nextFrame == 0 || now > m.nextFrame + period ? now + period : m.nextFrame + period;
+}
+
+void Renderer::SetTextInput(bool on) {
+    if (!_impl->open || _impl->headless) return;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
+void Renderer::SetTextCacheLimits(size_t maxBlocks, size_t maxPixels) {
+    _impl->text.SetLimits(maxBlocks, maxPixels);
+}
+size_t Renderer::TextCacheSize() const {
+    return _impl->text.Size();
+}
+
+}  // namespace engine

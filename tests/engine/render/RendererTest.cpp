@@ -1,0 +1,298 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/Image.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+namespace {
+
+using namespace engine;
+
+constexpr Color kBackground = Color::FromBytes(20, 30, 40);
+
+uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// A headless renderer at a small size, opened the way the game opens it.
+class HeadlessRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RendererOptions options;
+        options.width = 200;
+        options.height = 160;
+        ASSERT_TRUE(renderer.Open(options));
+        renderer.BeginFrame(kBackground);
+    }
+    Image Frame() {
+        Image image;
+        renderer.EndFrame();
+        EXPECT_TRUE(renderer.ReadPixels(image));
+        return image;
+    }
+    Renderer renderer;
+};
+
+int CountWhere(const Image& image, const Rect& area, uint32_t pixel) {
+    int count = 0;
+    for (int y = static_cast<int>(area.y); y < area.y + area.h; ++y)
+        for (int x = static_cast<int>(area.x); x < area.x + area.w; ++x) count += image.At(x, y) == pixel;
+    return count;
+}
+
+TEST(RendererFrame, HeadlessFrameSavesAsPngWithShapesAndText) {
+    Renderer renderer;
+    RendererOptions options;  // the game's screen, 624x1344
+    ASSERT_TRUE(renderer.Open(options));
+    ASSERT_TRUE(renderer.IsHeadless());
+    renderer.BeginFrame(kBackground);
+    const Color palette[] = {Color::FromBytes(230, 60, 50),  Color::FromBytes(250, 200, 40),
+                             Color::FromBytes(60, 170, 90),  Color::FromBytes(40, 120, 220),
+                             Color::FromBytes(150, 80, 200), Color::FromBytes(240, 130, 30),
+                             Color::FromBytes(90, 220, 220), Color::FromBytes(250, 250, 250)};
+    for (int i = 0; i < 8; ++i) {
+        float x = 20.0f + i * 72.0f;
+        switch (i % 4) {
+            case 0:
+                renderer.FillRect({x, 100, 60, 60}, palette[i]);
+                break;
+            case 1:
+                renderer.FillCircle({x + 30, 130}, 30, palette[i]);
+                break;
+            case 2:
+                renderer.FillRoundedRect({x, 100, 60, 60}, 14, palette[i]);
+                break;
+            case 3:
+                renderer.FillEllipse({x + 30, 130}, {30, 16}, palette[i], 0.5f);
+                break;
+        }
+    }
+    renderer.StrokeLine({20, 200}, {600, 260}, 6, palette[0]);
+    const Rect textRect{20, 400, 584, 80};
+    renderer.DrawText("Level <color=#FFD700>12</color> cleared", textRect,
+                      {.size = 40, .hAlign = HAlign::Center, .vAlign = VAlign::Middle, .bold = true});
+    renderer.EndFrame();
+
+    testsupport::TempDir dir;
+    const std::string path = dir.Str() + "/frame.png";
+    ASSERT_TRUE(renderer.SavePng(path));
+    Image image;
+    std::string error;
+    ASSERT_TRUE(LoadPngPixels(path, image, &error)) << error;
+    EXPECT_EQ(image.width, 624);
+    EXPECT_EQ(image.height, 1344);
+
+    std::set<uint32_t> colours(image.pixels.begin(), image.pixels.end());
+    EXPECT_GE(colours.size(), 12u) << "shapes, text and its gold tag should give many colours";
+    for (const Color& c : palette) {
+        uint32_t want = Rgb(std::lround(c.r * 255), std::lround(c.g * 255), std::lround(c.b * 255));
+        EXPECT_TRUE(colours.count(want)) << std::hex << want;
+    }
+
+    const uint32_t background = Rgb(20, 30, 40);
+    if (renderer.HasFont()) {
+        EXPECT_GT(textRect.w * textRect.h - CountWhere(image, textRect, background), 1500)
+            << "text pixels where the text was drawn";
+        EXPECT_GT(CountWhere(image, textRect, Rgb(255, 215, 0)), 20) << "the tagged part is gold";
+    }
+    EXPECT_EQ(CountWhere(image, {0, 600, 624, 200}, background), 624 * 200) << "nothing drawn there";
+}
+
+TEST(RendererFrame, LoadPngReportsAFileThatIsNotAnImage) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Str() + "/broken.png";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs("not a png", f);
+    std::fclose(f);
+    Image image;
+    std::string error;
+    EXPECT_FALSE(LoadPngPixels(path, image, &error));
+    EXPECT_NE(error.find("broken.png"), std::string::npos);
+}
+
+TEST(RendererFrame, SavePngToAnUnwritablePathFailsCleanly) {
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 32;
+    options.height = 32;
+    ASSERT_TRUE(renderer.Open(options));
+    renderer.BeginFrame(kBackground);
+    renderer.EndFrame();
+    EXPECT_FALSE(renderer.SavePng("/nonexistent-folder/for/sure/frame.png"));
+}
+
+TEST(RendererFrame, ClosedRendererIgnoresEveryCall) {
+    Renderer renderer;
+    renderer.BeginFrame(kBackground);
+    renderer.FillRect({0, 0, 10, 10}, Color::White());
+    renderer.DrawText("hello", {0, 0, 100, 20}, {});
+    renderer.PushClip({0, 0, 5, 5});
+    renderer.PopClip();
+    renderer.EndFrame();
+    EXPECT_EQ(renderer.MeasureText("hello", 20).x, 0);
+    EXPECT_FALSE(renderer.SavePng("never.png"));
+    EXPECT_TRUE(renderer.PollEvents().empty());
+}
+
+TEST(RendererFrame, BadScreenSizeDoesNotOpen) {
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 0;
+    EXPECT_FALSE(renderer.Open(options));
+    EXPECT_FALSE(renderer.IsOpen());
+}
+
+TEST_F(HeadlessRenderer, ConcavePolygonCoversItsAreaAndNotItsNotch) {
+    // A "C" opening to the right: the notch between the arms must stay empty.
+    const Vec2 c[] = {{20, 20}, {120, 20}, {120, 50}, {60, 50}, {60, 100}, {120, 100}, {120, 130}, {20, 130}};
+    renderer.FillPolygon(c, Color::White());
+    Image image = Frame();
+    const uint32_t white = Rgb(255, 255, 255);
+    EXPECT_EQ(image.At(40, 75), white) << "spine";
+    EXPECT_EQ(image.At(100, 30), white) << "upper arm";
+    EXPECT_EQ(image.At(100, 120), white) << "lower arm";
+    EXPECT_EQ(image.At(90, 75), Rgb(20, 30, 40)) << "notch";
+    // Area: 100x110 minus the 60x50 notch, give or take the edge rows.
+    int covered = CountWhere(image, {0, 0, 200, 160}, white);
+    EXPECT_NEAR(covered, 100 * 110 - 60 * 50, 220);
+}
+
+TEST_F(HeadlessRenderer, TranslucentFillsBlendOnceEvenWherePiecesMeet) {
+    // A rounded panel is drawn in several pieces; a seam drawn twice would show darker.
+    renderer.FillRect({0, 0, 200, 160}, Color::Black());
+    renderer.FillRoundedRect({10, 10, 180, 100}, 20, Color(1, 1, 1, 0.5f));
+    renderer.FillCircle({100, 135}, 20, Color(1, 1, 1, 0.5f));
+    Image image = Frame();
+    std::set<uint32_t> inside;
+    for (int x = 12; x < 188; ++x) inside.insert(image.At(x, 60));
+    for (int y = 32; y < 88; ++y) inside.insert(image.At(12, y));
+    ASSERT_EQ(inside.size(), 1u) << "one blended colour across the panel";
+    EXPECT_NEAR(Image::Red(*inside.begin()), 128, 2);
+    EXPECT_NEAR(Image::Red(image.At(100, 135)), 128, 2);
+}
+
+TEST_F(HeadlessRenderer, ClipsNestAndAnEmptyClipDrawsNothing) {
+    renderer.PushClip({0, 0, 100, 160});
+    renderer.PushClip({50, 0, 100, 80});  // intersects to x 50..100, y 0..80
+    renderer.FillRect({0, 0, 200, 160}, Color::White());
+    renderer.PushClip({150, 100, 20, 20});  // outside the clip in force: empty
+    renderer.FillRect({0, 0, 200, 160}, Color::FromBytes(255, 0, 0));
+    renderer.DrawText("hidden", {0, 0, 200, 160}, {.size = 30});
+    renderer.PopClip();
+    renderer.PopClip();
+    renderer.PopClip();
+    renderer.PopClip();  // one too many: ignored
+    renderer.FillRect({190, 150, 10, 10}, Color::FromBytes(0, 255, 0));
+    Image image = Frame();
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 255, 255)), 50 * 80);
+    EXPECT_EQ(image.At(75, 40), Rgb(255, 255, 255));
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 0, 0)), 0);
+    EXPECT_EQ(image.At(195, 155), Rgb(0, 255, 0)) << "the clip stack is empty again";
+}
+
+TEST_F(HeadlessRenderer, GradientTrianglesInterpolateColours) {
+    const Vertex tris[] = {{{0, 0}, Color::FromBytes(255, 0, 0)},
+                           {{200, 0}, Color::FromBytes(255, 0, 0)},
+                           {{0, 160}, Color::FromBytes(0, 0, 255)}};
+    renderer.FillTriangles(tris);
+    Image image = Frame();
+    EXPECT_GT(Image::Red(image.At(5, 5)), 240);
+    uint32_t middle = image.At(5, 80);
+    EXPECT_NEAR(Image::Red(middle), 128, 12);
+    EXPECT_NEAR(Image::Blue(middle), 128, 12);
+}
+
+TEST_F(HeadlessRenderer, TextIsCachedAndTheCacheIsBounded) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    renderer.SetTextCacheLimits(3, size_t{1} << 30);
+    for (const char* text : {"one", "two", "three", "four", "five"})
+        renderer.DrawText(text, {0, 0, 200, 40}, {});
+    EXPECT_EQ(renderer.TextCacheSize(), 3u);
+    renderer.EndFrame();
+
+    renderer.BeginFrame(kBackground);
+    renderer.DrawText("five", {0, 0, 200, 40}, {.color = Color::FromBytes(255, 0, 0)});
+    renderer.DrawText("four", {0, 50, 200, 40}, {.color = Color(1, 1, 1, 0.5f)});
+    EXPECT_EQ(renderer.Stats().textCacheMisses, 0) << "another colour or alpha reuses the rendered text";
+    renderer.DrawText("one", {0, 100, 200, 40}, {});
+    EXPECT_EQ(renderer.Stats().textCacheMisses, 1) << "evicted as least recently used";
+    EXPECT_EQ(renderer.TextCacheSize(), 3u);
+}
+
+TEST_F(HeadlessRenderer, WrappingBreaksAtTheWidthAndCutsOverlongWords) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    const std::string text = "Zombies walk in from the right and the hero fights them";
+    Vec2 line = renderer.MeasureText(text, 20);
+    Vec2 wrapped = renderer.MeasureText(text, 20, false, 150);
+    float lineHeight = renderer.LineHeight(20);
+    EXPECT_GT(line.x, 150);
+    EXPECT_LE(wrapped.x, 150);
+    EXPECT_GE(wrapped.y, line.y + 2 * lineHeight) << "at least three lines";
+
+    Vec2 word = renderer.MeasureText("Ωμέγαααααααααααααααααααααααααααα", 20, false, 60);
+    EXPECT_LE(word.x, 60);
+    EXPECT_GE(word.y, line.y + lineHeight) << "one word over several lines";
+
+    EXPECT_NEAR(renderer.MeasureText("a\nb\nc", 20).y, line.y + 2 * lineHeight, 1) << "newlines break";
+    EXPECT_EQ(renderer.MeasureText("<color=red>ab</color>", 20).x, renderer.MeasureText("ab", 20).x)
+        << "tags take no room";
+}
+
+TEST_F(HeadlessRenderer, TextAlignsInsideItsRectangle) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    auto inkColumns = [&](HAlign align) {
+        renderer.BeginFrame(kBackground);
+        renderer.DrawText("Hi", {0, 0, 200, 160}, {.size = 24, .hAlign = align, .vAlign = VAlign::Bottom});
+        Image image = Frame();
+        int minX = 200, maxX = -1, minY = 160;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (image.At(x, y) != Rgb(20, 30, 40)) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                }
+        EXPECT_GT(minY, 120) << "bottom aligned";
+        return std::pair{minX, maxX};
+    };
+    auto [leftMin, leftMax] = inkColumns(HAlign::Left);
+    auto [midMin, midMax] = inkColumns(HAlign::Center);
+    auto [rightMin, rightMax] = inkColumns(HAlign::Right);
+    EXPECT_LT(leftMin, 5);
+    EXPECT_NEAR((midMin + midMax) / 2, 100, 4);
+    EXPECT_GT(rightMax, 194);
+}
+
+TEST(RendererFonts, MissingFontSkipsTextWithoutFailing) {
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 64;
+    options.height = 32;
+    options.fontPath = "/no/such/font.ttf";
+    ASSERT_TRUE(renderer.Open(options));
+    EXPECT_FALSE(renderer.HasFont());
+    renderer.BeginFrame(kBackground);
+    renderer.DrawText("hello", {0, 0, 64, 32}, {});
+    EXPECT_EQ(renderer.MeasureText("hello", 20).x, 0);
+    Image image;
+    renderer.EndFrame();
+    ASSERT_TRUE(renderer.ReadPixels(image));
+    EXPECT_EQ(std::set<uint32_t>(image.pixels.begin(), image.pixels.end()).size(), 1u);
+}
+
+TEST(RendererFonts, FontPathComesFromTheEnvironment) {
+    setenv("VORNIK_FONT", "/no/such/font-from-env.ttf", 1);
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 16;
+    options.height = 16;
+    ASSERT_TRUE(renderer.Open(options));
+    unsetenv("VORNIK_FONT");
+    EXPECT_FALSE(renderer.HasFont());
+}
+
+}  // namespace
