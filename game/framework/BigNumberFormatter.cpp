@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 namespace Vornik {
@@ -17,8 +16,6 @@ constexpr std::size_t kLettersInAlphabet = 26;
 // Largest text: sign, 309 integer digits (largest double), a carry digit, '.', one decimal, and the
 // longest suffix (an "e+" and a 20-character int64).
 constexpr std::size_t kBufferSize = 360;
-// The inline capacity of std::string in the standard libraries we build with.
-constexpr std::ptrdiff_t kInlineText = 15;
 
 // Below this magnitude the quick route applies: value × 10 is computed to within half an ulp of
 // 1e10 (under 1e-6), and the 15-digit rounding moves it by at most 5e-6; a fraction further than
@@ -26,28 +23,52 @@ constexpr std::ptrdiff_t kInlineText = 15;
 constexpr double kQuickLimit = 1e9;
 constexpr double kTieMargin = 1e-4;
 
-// value with one decimal through double arithmetic, or nullptr when value is too large or too close
-// to a tie for that to be certain.
-char* WriteOneDecimalQuick(double value, char* out) {
+// |value| × 10 rounded to an integer through double arithmetic; false when value is too large or too
+// close to a tie for that to be certain.
+bool QuickTenths(double value, uint64_t& tenths) {
     double magnitude = std::fabs(value);
-    if (!(magnitude < kQuickLimit)) return nullptr;
+    if (!(magnitude < kQuickLimit)) return false;
     double scaled = magnitude * 10.0;
     auto whole = static_cast<uint64_t>(scaled);
     double fraction = scaled - static_cast<double>(whole);  // exact
-    if (std::fabs(fraction - 0.5) < kTieMargin) return nullptr;
-    uint64_t tenths = whole + (fraction > 0.5 ? 1 : 0);
-    if (value < 0 && tenths != 0) *out++ = '-';
-    char reversed[24];
-    char* r = reversed;
+    if (std::fabs(fraction - 0.5) < kTieMargin) return false;
+    tenths = whole + (fraction > 0.5 ? 1 : 0);
+    return true;
+}
+
+// A display text of at most 8 characters held in a register, first character in the lowest byte: the
+// everyday mantissa (-999.9) with a two-letter suffix fits. Built without loops or stores of single
+// characters that a wider load would then have to wait for.
+struct PackedText {
+    uint64_t chars = 0;
+    int length = 0;
+
+    void Push(char c) { chars |= uint64_t{static_cast<unsigned char>(c)} << (8 * length++); }
+    std::string ToString() const {
+        // Fixed-size copies into the string's inline buffer compile to single stores; a copy of
+        // unknown length would cost a library call that outweighs the formatting itself.
+        std::string text(sizeof chars, '\0');
+        std::memcpy(text.data(), &chars, sizeof chars);
+        text.resize(length);
+        return text;
+    }
+};
+constexpr uint64_t kPackedTenthsLimit = 10000;  // up to 999.9
+
+PackedText PackOneDecimal(bool negative, uint64_t tenths) {
     uint64_t integer = tenths / 10;
-    do {
-        *r++ = static_cast<char>('0' + integer % 10);
-        integer /= 10;
-    } while (integer != 0);
-    while (r != reversed) *out++ = *--r;
-    *out++ = '.';
-    *out++ = static_cast<char>('0' + tenths % 10);
-    return out;
+    int digits = 1 + (integer >= 10) + (integer >= 100);
+    uint64_t word = uint64_t('0' + integer / 100) | uint64_t('0' + integer / 10 % 10) << 8 |
+                    uint64_t('0' + integer % 10) << 16 | uint64_t('.') << 24 |
+                    uint64_t('0' + tenths % 10) << 32;
+    PackedText text;
+    text.chars = word >> (8 * (3 - digits));
+    text.length = digits + 2;
+    if (negative && tenths != 0) {
+        text.chars = text.chars << 8 | '-';
+        ++text.length;
+    }
+    return text;
 }
 
 // The general route, for any finite value: the correctly rounded 15 digits from the library.
@@ -60,8 +81,11 @@ char* WriteOneDecimalGeneral(double value, char* out) {
     char digits[kSignificantDigits];
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, kSignificantDigits - 1);
+    // to_chars writes no terminator, so the exponent is read within [e, sciEnd) only.
     const char* e = static_cast<const char*>(std::memchr(sci, 'e', sciEnd - sci));
-    int exp10 = std::atoi(e + 2) * (e[1] == '-' ? -1 : 1);
+    int exp10 = 0;
+    std::from_chars(e + 2, sciEnd, exp10);
+    if (e[1] == '-') exp10 = -exp10;
 
     // kept = the value × 10 as a decimal integer, rounded half away from zero at the first dropped
     // digit. Slot 0 is left free for a carry out of the leading digit (99.96 → 100.0).
@@ -109,8 +133,13 @@ char* WriteOneDecimalGeneral(double value, char* out) {
 // Writes value with one decimal at out and returns the end. out must hold kBufferSize characters.
 char* WriteOneDecimal(double value, char* out) {
     value = BigNumber::Finite(value);
-    if (char* end = WriteOneDecimalQuick(value, out)) return end;
-    return WriteOneDecimalGeneral(value, out);
+    uint64_t tenths;
+    if (!QuickTenths(value, tenths)) return WriteOneDecimalGeneral(value, out);
+    if (value < 0 && tenths != 0) *out++ = '-';
+    out = std::to_chars(out, out + 24, tenths / 10).ptr;
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + tenths % 10);
+    return out;
 }
 
 char* WriteExponent(int64_t exponent, char* out) {
@@ -119,52 +148,56 @@ char* WriteExponent(int64_t exponent, char* out) {
     return std::to_chars(out, out + 24, exponent).ptr;
 }
 
-// Display texts are short: char by char they go straight into the string's inline buffer, where a
-// copy of unknown length would cost a library call that outweighs the formatting itself.
-std::string ToString(const char* begin, const char* end) {
-    std::string text;
-    if (end - begin > kInlineText) {
-        text.assign(begin, end);
-    } else {
-        for (const char* c = begin; c != end; ++c) text.push_back(*c);
+// The suffix of exponent in format, in suffix; returns its length, or -1 past "zz", where the
+// letters would run into punctuation and then non-ASCII bytes and the exponent is written instead.
+int Suffix(int64_t exponent, std::string_view format, char suffix[2]) {
+    // |exponent| in unsigned arithmetic: defined for the lowest int64 too.
+    uint64_t k = exponent < 0 ? 0 - static_cast<uint64_t>(exponent) : static_cast<uint64_t>(exponent);
+    uint64_t idx = k / 3;
+    if (idx < format.size()) {
+        if (k < 3) return 0;
+        suffix[0] = format[idx];
+        return 1;
     }
-    return text;
+    uint64_t j = idx - format.size();
+    if (j / kLettersInAlphabet >= kLettersInAlphabet) return -1;
+    suffix[0] = static_cast<char>('a' + j / kLettersInAlphabet);
+    suffix[1] = static_cast<char>('a' + j % kLettersInAlphabet);
+    return 2;
 }
 
 }  // namespace
 
 std::string BigNumberFormatter::FormatOneDecimal(double value) {
     char text[kBufferSize];
-    return ToString(text, WriteOneDecimal(value, text));
+    return std::string(text, WriteOneDecimal(value, text));
 }
 
 std::string BigNumberFormatter::Format(const BigNumber& number, std::string_view format) {
-    char text[kBufferSize];
-    char* end = WriteOneDecimal(number.value, text);
-    // |exponent| in unsigned arithmetic: defined for the lowest int64 too.
-    uint64_t k = number.exponent < 0 ? 0 - static_cast<uint64_t>(number.exponent)
-                                     : static_cast<uint64_t>(number.exponent);
-    uint64_t idx = k / 3;
-    if (idx < format.size()) {
-        if (k >= 3) *end++ = format[idx];
-    } else {
-        uint64_t j = idx - format.size();
-        if (j / kLettersInAlphabet < kLettersInAlphabet) {
-            *end++ = static_cast<char>('a' + j / kLettersInAlphabet);
-            *end++ = static_cast<char>('a' + j % kLettersInAlphabet);
-        } else {
-            // Past "zz" the letters would run into punctuation and then non-ASCII bytes.
-            end = WriteExponent(number.exponent, end);
-        }
+    char suffix[2];
+    int suffixLength = Suffix(number.exponent, format, suffix);
+    double value = BigNumber::Finite(number.value);
+    uint64_t tenths;
+    if (suffixLength >= 0 && QuickTenths(value, tenths) && tenths < kPackedTenthsLimit) {
+        PackedText text = PackOneDecimal(value < 0, tenths);
+        for (int i = 0; i < suffixLength; ++i) text.Push(suffix[i]);
+        return text.ToString();
     }
-    return ToString(text, end);
+    char text[kBufferSize];
+    char* end = WriteOneDecimal(value, text);
+    if (suffixLength < 0) {
+        end = WriteExponent(number.exponent, end);
+    } else {
+        end = std::copy(suffix, suffix + suffixLength, end);
+    }
+    return std::string(text, end);
 }
 
 std::string BigNumberFormatter::Format10(const BigNumber& number) {
     char text[kBufferSize];
     char* end = WriteOneDecimal(number.value, text);
     end = WriteExponent(number.exponent, end);
-    return ToString(text, end);
+    return std::string(text, end);
 }
 
 }  // namespace Vornik
