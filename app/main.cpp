@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/Driver.h"
 #include "app/Program.h"
 #include "app/StoreTool.h"
 #include "engine/core/Log.h"
-#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/framework/RegisterFramework.h"
 
@@ -21,8 +21,7 @@ int CheckContent(const vornikapp::Options& options) {
     world.SetContentRoot(options.contentDir);
     Vornik::RegisterGame(world.registry());
     std::vector<std::string> errors;
-    int count = 0;
-    engine::Templates::CheckAll(world, errors, &count);
+    const int count = vornikapp::CheckAllContent(world, errors);
     for (const auto& e : errors) std::cout << e << "\n";
     std::cout << count << " templates checked, " << errors.size() << " errors\n";
     return errors.empty() ? 0 : 1;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -538,7 +539,11 @@ GameObject* Instantiate(World& world, std::string_view path, GameObject* parent,
     return out;
 }
 
-bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors) {
+namespace {
+
+// Builds the scene's trees detached, with their references bound; nothing wakes. False on errors.
+bool BuildScene(World& world, std::string_view path, std::vector<std::string>& errors,
+                std::vector<std::unique_ptr<GameObject>>& roots, std::vector<std::string>& order) {
     std::string error;
     auto j = LoadJson(world, path, error);
     if (!j) {
@@ -553,7 +558,6 @@ bool LoadScene(World& world, std::string_view path, std::vector<std::string>& er
     }
     for (auto it = j->begin(); it != j->end(); ++it)
         if (it.key() != "objects" && it.key() != "wakeOrder") b.Error(it.key(), "unknown scene field");
-    std::vector<std::string> order;
     if (auto w = j->find("wakeOrder"); w != j->end()) {
         if (!w->is_array()) b.Error("wakeOrder", "expected an array of component type names");
         else
@@ -564,7 +568,6 @@ bool LoadScene(World& world, std::string_view path, std::vector<std::string>& er
                 else order.push_back(n.get<std::string>());
             }
     }
-    std::vector<std::unique_ptr<GameObject>> roots;
     const json& objs = (*j)["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         const json& oj = objs[i];
@@ -576,16 +579,36 @@ bool LoadScene(World& world, std::string_view path, std::vector<std::string>& er
     std::vector<GameObject*> raw;
     for (auto& r : roots) raw.push_back(r.get());
     BindRefs(b, 0, nullptr, raw);
-    if (errors.size() != before) {
-        Log::Error("scene \"{}\" not loaded: {}{}", path, errors[before],
-                   errors.size() - before > 1 ? " (and " + std::to_string(errors.size() - before - 1) + " more)" : "");
+    return errors.size() == before;
+}
+
+}  // namespace
+
+bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::string> order;
+    const size_t before = errors.size();
+    if (!BuildScene(world, path, errors, roots, order)) {
+        if (errors.size() > before)
+            Log::Error("scene \"{}\" not loaded: {}{}", path, errors[before],
+                       errors.size() - before > 1 ? " (and " + std::to_string(errors.size() - before - 1) + " more)" : "");
         for (auto& r : roots) world.DiscardDetached(std::move(r));
         return false;
     }
+    std::vector<GameObject*> raw;
+    for (auto& r : roots) raw.push_back(r.get());
     world.SetWakeOrder(order);
     for (auto& r : roots) world.Adopt(std::move(r), nullptr);
     world.ActivateTreesOrdered(raw);
     return true;
+}
+
+bool CheckScene(World& world, std::string_view path, std::vector<std::string>& errors) {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<std::string> order;
+    const bool ok = BuildScene(world, path, errors, roots, order);
+    for (auto& r : roots) world.DiscardDetached(std::move(r));
+    return ok;
 }
 
 bool Check(World& world, std::string_view path, std::vector<std::string>& errors) {
@@ -618,18 +641,14 @@ bool CheckAll(World& world, std::vector<std::string>& errors, int* checkedCount)
         }
         if (!j->is_object()) continue;
         if (j->contains("objects") && !j->contains("components")) {
-            // Scenes are checked by building them in a scratch world, so this one stays untouched.
-            World scratch;
-            scratch.SetContentRoot(world.contentRoot());
-            std::vector<std::string> sceneErrors;
-            if (!LoadScene(scratch, rel, sceneErrors))
-                errors.insert(errors.end(), sceneErrors.begin(), sceneErrors.end());
+            CheckScene(world, rel, errors);
             ++count;
         } else if (j->contains("components") || j->contains("children") || j->contains("template")) {
             Check(world, rel, errors);
             ++count;
         }
     }
+    for (const auto& checker : ContentCheckers()) checker(world, errors);
     if (checkedCount) *checkedCount = count;
     return errors.size() == before;
 }
@@ -694,6 +713,13 @@ std::string FieldsToJson(Component& component) {
     component.Fields(w);
     return w.Result().dump();
 }
+
+std::vector<ContentChecker>& ContentCheckers() {
+    static std::vector<ContentChecker> checkers;
+    return checkers;
+}
+
+void AddContentChecker(ContentChecker checker) { ContentCheckers().push_back(std::move(checker)); }
 
 std::string CleanName(std::string_view name) {
     const size_t p = name.find('(');

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +37,20 @@ inline GameObject* Instantiate(World& world, const TemplateRef& ref, GameObject*
 // the wake order wake first, in that order. False (and nothing built) when the scene has errors.
 bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors);
 
+// Builds and discards the scene without waking anything, returning every error.
+bool CheckScene(World& world, std::string_view path, std::vector<std::string>& errors);
+
 // Builds and discards the template, returning every error (content checks, tests).
 bool Check(World& world, std::string_view path, std::vector<std::string>& errors);
 
 // Every template below the content root (scenes included), checked; the errors of all of them.
 bool CheckAll(World& world, std::vector<std::string>& errors, int* checkedCount = nullptr);
+
+// Content that is not a template (animator controllers, clips, strings...) is checked by the module
+// that reads it: it adds a checker, and CheckAll runs every checker after the templates.
+using ContentChecker = std::function<void(World& world, std::vector<std::string>& errors)>;
+void AddContentChecker(ContentChecker checker);
+std::vector<ContentChecker>& ContentCheckers();
 
 // A component's authored fields as compact JSON text (object references as paths from the root).
 std::string FieldsToJson(Component& component);

@@ -82,3 +82,13 @@ TEST(ProgramTest, DriverRepliesOnlyJsonLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramTest, ShippedContentHasNoErrors) {
+    ChildRun r = Vornik("--check-content");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "app/ContentCheck.h"
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+
+namespace vornikapp {
+
+int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
+    static const bool registered = [] {
+        engine::Templates::AddContentChecker(
+            [](engine::World& w, std::vector<std::string>& e) { engine::AnimatorController::CheckContent(w, e); });
+        return true;
+    }();
+    (void)registered;
+    int count = 0;
+    engine::Templates::CheckAll(world, errors, &count);
+    return count;
+}
+
+}  // namespace vornikapp
