@@ -1,0 +1,27 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiWalk.h"
+
+namespace engine {
+
+Color Graphic::DrawColor(float alpha) const {
+    Color c = ToColor(color) * _tint;
+    c.a *= alpha;
+    return c;
+}
+
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect Graphic::ScreenRect() const { return gameObject() ? UiWalk::StateOf(*gameObject()).rect : Rect{}; }
+
+void Graphic::GraphicFields(FieldVisitor& v) {
+    v("color", color);
+    v("raycastTarget", raycastTarget);
+}
+
+}  // namespace engine

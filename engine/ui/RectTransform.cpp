@@ -1,0 +1,158 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/UiService.h"
+#include "engine/ui/UiWalk.h"
+
+#include <cmath>
+
+namespace engine {
+namespace {
+
+const Canvas* EnabledCanvas(const GameObject& o) {
+    const Canvas* c = o.GetComponent<Canvas>();
+    return c && c->enabled() ? c : nullptr;
+}
+
+bool HoldsTopCanvas(const GameObject& o) {
+    const Canvas* c = EnabledCanvas(o);
+    return c && c->RootCanvas() == c;
+}
+
+// The screen in reference units when no canvas says otherwise.
+Vec2 DefaultScreenUnits(const World& world) {
+    const Vec2 screen = const_cast<World&>(world).Service<UiService>().screenSize();
+    return screen.x > 0 ? screen / (screen.x / Canvas::kReferenceResolution.x) : Vec2{};
+}
+
+// Size in reference units of what `o`'s children are laid out in.
+Vec2 UnitSizeOf(const GameObject& o) {
+    if (const Canvas* c = EnabledCanvas(o); c && c->RootCanvas() == c) {
+        const Vec2 screen = o.world().Service<UiService>().screenSize();
+        const float s = c->ScaleFactor(screen);
+        return s > 0 ? screen / s : screen;
+    }
+    if (const auto* rt = o.GetComponent<RectTransform>()) return rt->Size();
+    if (o.parent()) return UnitSizeOf(*o.parent());
+    return DefaultScreenUnits(o.world());
+}
+
+}  // namespace
+
+void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, _anchorMax); }
+void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(_anchorMin, v); }
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == _anchorMin && max == _anchorMax) return;
+    _anchorMin = min;
+    _anchorMax = max;
+    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+}
+
+void RectTransform::SetPivot(Vec2 v) {
+    if (v == _pivot) return;
+    _pivot = v;
+    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (v == _sizeDelta) return;
+    _sizeDelta = v;
+    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    const GameObject* o = gameObject();
+    const Vec2 parent = !o ? Vec2{} : o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());
+    Vec2 d = _sizeDelta;
+    if (axis == 0) d.x = size - parent.x * (_anchorMax.x - _anchorMin.x);
+    else d.y = size - parent.y * (_anchorMax.y - _anchorMin.y);
+    SetSizeDelta(d);
+}
+
+Vec2 RectTransform::Size() const {
+    const GameObject* o = gameObject();
+    if (!o) return _sizeDelta;
+    if (HoldsTopCanvas(*o)) return UnitSizeOf(*o);
+    const Vec2 parent = o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());
+    return {parent.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
+            parent.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
+}
+
+Rect RectTransform::ComputeScreenRect(const Rect& parentPx, Vec2& ppu) const {
+    // Anchor edges on screen: x grows right, the authored y grows up from the parent's bottom.
+    const float bottom = parentPx.y + parentPx.h;
+    const float ax0 = parentPx.x + parentPx.w * _anchorMin.x;
+    const float ax1 = parentPx.x + parentPx.w * _anchorMax.x;
+    const float ayLow = bottom - parentPx.h * _anchorMin.y;   // screen y of the lower anchor
+    const float ayHigh = bottom - parentPx.h * _anchorMax.y;  // screen y of the upper anchor
+    float w = (ax1 - ax0) + _sizeDelta.x * ppu.x;
+    float h = (ayLow - ayHigh) + _sizeDelta.y * ppu.y;
+    const float px = ax0 + (ax1 - ax0) * _pivot.x + _anchoredPosition.x * ppu.x;
+    const float py = ayLow - (ayLow - ayHigh) * _pivot.y - _anchoredPosition.y * ppu.y;
+    if (const GameObject* o = gameObject()) {
+        const Vec3 scale = o->localScale();
+        w *= scale.x;
+        h *= scale.y;
+        ppu = {ppu.x * scale.x, ppu.y * scale.y};
+    }
+    Rect r{px - w * _pivot.x, py - h * (1 - _pivot.y), w, h};
+    // A mirroring scale turns the rect inside out; keep it a plain rect.
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+    }
+    ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    return r;
+}
+
+Rect RectTransform::ScreenRect() const {
+    return gameObject() ? UiWalk::StateOf(*gameObject()).rect : Rect{};
+}
+
+Vec2 RectTransform::PixelsPerUnit() const {
+    return gameObject() ? UiWalk::StateOf(*gameObject()).ppu : Vec2{1, 1};
+}
+
+Vec2 RectTransform::ScreenPosition() const {
+    const Rect r = ScreenRect();
+    return {r.x + r.w * _pivot.x, r.y + r.h * (1 - _pivot.y)};
+}
+
+void RectTransform::SetScreenPosition(Vec2 px) {
+    const GameObject* o = gameObject();
+    if (!o || HoldsTopCanvas(*o)) return;
+    Vec2 ppu;
+    if (o->parent()) ppu = UiWalk::StateOf(*o->parent()).ppu;
+    else ppu = UiWalk::ScreenState(o->world().Service<UiService>(), nullptr).ppu;
+    if (ppu.x == 0 || ppu.y == 0) return;
+    const Vec2 delta = px - ScreenPosition();
+    _anchoredPosition += Vec2{delta.x / ppu.x, -delta.y / ppu.y};
+}
+
+Canvas* RectTransform::canvas() const {
+    for (const GameObject* o = gameObject(); o; o = o->parent())
+        if (Canvas* c = o->GetComponent<Canvas>(); c && c->enabled() && c->IsSortRoot()) return c;
+    return nullptr;
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+    v("anchorMin", _anchorMin);
+    v("anchorMax", _anchorMax);
+    v("pivot", _pivot);
+    v("anchoredPosition", _anchoredPosition);
+    v("sizeDelta", _sizeDelta);
+    v("clipChildren", _clipChildren);
+}
+
+void RectTransform::OnEnable() { LayoutRebuilder::MarkForRebuild(*gameObject()); }
+void RectTransform::OnDisable() { LayoutRebuilder::MarkForRebuild(*gameObject()); }
+
+}  // namespace engine

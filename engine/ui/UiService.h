@@ -1,0 +1,87 @@
+#pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/math/Vec.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class LayoutController;
+class Renderer;
+struct Shape;
+
+// The UI's per-world state: the screen the canvases scale to, the live canvases and layout
+// controllers, the layout pass, and the sprite shapes images draw. Created on first use.
+class UiService : public WorldService {
+public:
+    static constexpr Vec2 kDefaultScreen{624, 1344};
+    // Rebuilding one controller can dirty its parent; a handful of passes settles any sane nesting
+    // and stops a layout that fights itself from spinning.
+    static constexpr int kMaxLayoutPasses = 6;
+
+    explicit UiService(World& world);
+    ~UiService() override;
+
+    World& world() const { return _world; }
+
+    // The screen in pixels that canvases fill (the game's screen, not the window's).
+    Vec2 screenSize() const { return _screen; }
+    void SetScreenSize(Vec2 px);
+
+    // Applies every layout that changed: runs before UI events and before drawing, so hit tests
+    // and pictures always see current positions.
+    void UpdateLayouts();
+
+    // Sort-root canvases in drawing order, back to front. Valid until the next call.
+    const std::vector<Canvas*>& SortedCanvases();
+
+    // A sprite by content path, parsed once; null (the error logged once) when it cannot be read.
+    const Shape* FindShape(const TemplateRef& sprite);
+
+    // Text preferred sizes come from the renderer's font metrics; without one (tests, before the
+    // first frame) a text keeps its current size in layouts. The renderer must outlive the use, or
+    // be unset with null first.
+    void SetRenderer(Renderer* renderer) { _renderer = renderer; }
+    Renderer* renderer() const { return _renderer; }
+    // Size in pixels of the text set at `pixelSize`; zero without a renderer or font.
+    Vec2 MeasureText(std::string_view text, float pixelSize, bool bold, float maxWidthPx);
+
+    void EarlyUpdate(World&) override { UpdateLayouts(); }
+    void Render(World&) override { UpdateLayouts(); }
+
+    // --- used by the components ---
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+    void Register(LayoutController& controller);
+    void Unregister(LayoutController& controller);
+    // The object whose layout is being rebuilt: what its controllers do to its children does not
+    // mark them dirty again.
+    const GameObject* rebuilding() const { return _rebuilding; }
+    // Bumped when the screen size changes, so layouts that depend on it rebuild.
+    uint32_t screenVersion() const { return _screenVersion; }
+
+private:
+    struct ShapeEntry {
+        std::unique_ptr<Shape> shape;  // null when the file failed
+    };
+
+    World& _world;
+    Vec2 _screen = kDefaultScreen;
+    uint32_t _screenVersion = 0;
+    std::vector<ObjectId> _canvases;
+    std::vector<ObjectId> _controllers;
+    std::vector<Canvas*> _sorted;
+    std::vector<LayoutController*> _dirty;
+    const GameObject* _rebuilding = nullptr;
+    std::unordered_map<std::string, ShapeEntry> _shapes;
+    Renderer* _renderer = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#include "engine/ui/UiWalk.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiService.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+namespace UiWalk {
+namespace {
+
+bool Apply(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walkRoot, bool applyRect) {
+    const RectTransform* rt = nullptr;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        const Component* c = o.component(i);
+        if (c->IsDestroying()) continue;
+        const auto* u = dynamic_cast<const UiComponent*>(c);
+        if (!u) continue;
+        switch (u->uiKind()) {
+            case UiComponent::Kind::RectTransform:
+                if (!rt) rt = static_cast<const RectTransform*>(u);
+                break;
+            case UiComponent::Kind::Graphic:
+                if (c->enabled() && info.graphicCount < kMaxGraphicsPerObject)
+                    info.graphics[info.graphicCount++] = const_cast<Graphic*>(static_cast<const Graphic*>(u));
+                break;
+            case UiComponent::Kind::CanvasGroup:
+                if (c->enabled()) {
+                    const auto* g = static_cast<const CanvasGroup*>(u);
+                    s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+                    s.interactable = s.interactable && g->interactable;
+                    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+                }
+                break;
+            case UiComponent::Kind::Canvas: {
+                const auto* cv = static_cast<const Canvas*>(u);
+                if (walkRoot && cv != walkRoot && cv->enabled() && cv->overrideSorting) return false;
+                break;
+            }
+        }
+    }
+    if (rt) {
+        info.clipsChildren = rt->clipChildren();
+        if (applyRect) {
+            Vec2 ppu = s.ppu;
+            s.rect = rt->ComputeScreenRect(s.rect, ppu);
+            s.ppu = ppu;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+UiState ScreenState(UiService& ui, const Canvas* canvas) {
+    const Vec2 screen = ui.screenSize();
+    const float scale = canvas ? canvas->ScaleFactor(screen)
+                               : (screen.x > 0 ? screen.x / Canvas::kReferenceResolution.x : 1);
+    UiState s;
+    s.rect = {0, 0, screen.x, screen.y};
+    s.ppu = {scale, scale};
+    s.clip = s.rect;
+    return s;
+}
+
+bool ApplyObject(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walkRoot) {
+    if (!o.activeSelf() || o.IsDestroying()) return false;
+    return Apply(o, s, info, walkRoot, true);
+}
+
+void ClipToRect(UiState& s) {
+    const float x0 = std::max(s.clip.x, s.rect.x), y0 = std::max(s.clip.y, s.rect.y);
+    const float x1 = std::min(s.clip.x + s.clip.w, s.rect.x + s.rect.w);
+    const float y1 = std::min(s.clip.y + s.clip.h, s.rect.y + s.rect.h);
+    s.clip = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    s.clipped = true;
+}
+
+UiState StateOf(const GameObject& target, ObjectInfo* info) {
+    // Main thread only: the chain buffer is reused so that hit tests and rect queries do not allocate.
+    static std::vector<const GameObject*> chain;
+    chain.clear();
+    const Canvas* top = nullptr;
+    size_t topIndex = 0;
+    for (const GameObject* o = &target; o; o = o->parent()) {
+        chain.push_back(o);
+        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+            top = c;
+            topIndex = chain.size() - 1;
+        }
+    }
+    UiService& ui = target.world().Service<UiService>();
+    UiState s = ScreenState(ui, top);
+    const size_t start = top ? topIndex : chain.size() - 1;
+    ObjectInfo scratch;
+    for (size_t i = start + 1; i-- > 0;) {
+        ObjectInfo& here = (i == 0 && info) ? *info : scratch;
+        here.graphicCount = 0;
+        here.clipsChildren = false;
+        // A top-level canvas is the screen, whatever its own rect says.
+        Apply(*chain[i], s, here, nullptr, !(top && i == topIndex));
+        if (i > 0 && here.clipsChildren) ClipToRect(s);
+    }
+    return s;
+}
+
+}  // namespace UiWalk
+}  // namespace engine
