@@ -394,6 +394,9 @@ bool Renderer::Open(const RendererOptions& options) {
         }
         SDL_SetTextureScaleMode(m.target, SDL_ScaleModeLinear);
         SDL_SetRenderTarget(m.renderer, m.target);
+        // SDL starts with text input on; typed text should reach the game only while a text box
+        // has asked for the keyboard.
+        SDL_StopTextInput();
     }
 
     SDL_RendererInfo info{};

@@ -80,7 +80,8 @@ public:
     // (no vsync, or the software renderer). Returns at once headless: headless runs step as fast
     // as they can on a fixed time step.
     void WaitForNextFrame();
-    // Starts or stops the window's text input (the on-screen keyboard stand-in).
+    // Starts or stops the window's text input (the on-screen keyboard stand-in); off at first.
+    // Key presses arrive either way.
     void SetTextInput(bool on);
 
     const RenderStats& Stats() const;
