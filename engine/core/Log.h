@@ -28,6 +28,8 @@ bool ParseLevel(std::string_view name, LogLevel& out);
 const char* LevelName(LogLevel level);
 
 void Write(LogLevel level, std::string_view text);
+// Whether a line of that level would be written; the helpers below skip formatting otherwise.
+bool Enabled(LogLevel level);
 // Lines with an index greater than `since`, oldest first (the ring keeps the most recent few thousand).
 std::vector<LogLine> Since(int64_t since);
 // Index of the newest captured line, or 0 when none.
@@ -35,19 +37,19 @@ int64_t LastIndex();
 
 template <typename... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+    if (Enabled(LogLevel::Info)) Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Warn(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
+    if (Enabled(LogLevel::Warn)) Write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+    if (Enabled(LogLevel::Error)) Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
 }
 template <typename... Args>
 void Debug(fmt::format_string<Args...> f, Args&&... args) {
-    Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+    if (Enabled(LogLevel::Debug)) Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
 }
 
 }  // namespace Log
