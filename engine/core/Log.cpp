@@ -22,12 +22,7 @@ LogLevel FromSpd(spdlog::level::level_enum level) { return static_cast<LogLevel>
 // Keeps the latest lines for the driver's "log" request.
 class RingSink : public spdlog::sinks::base_sink<std::mutex> {
 public:
-    bool Enabled(LogLevel level) {
-    EnsureInit();
-    return spdlog::default_logger_raw()->should_log(ToSpd(level));
-}
-
-std::vector<LogLine> Since(int64_t since) {
+    std::vector<LogLine> Since(int64_t since) {
         std::lock_guard<std::mutex> lock(mutex_);
         std::vector<LogLine> out;
         for (const auto& line : _lines)
@@ -121,6 +116,11 @@ const char* LevelName(LogLevel level) {
 void Write(LogLevel level, std::string_view text) {
     EnsureInit();
     spdlog::default_logger()->log(ToSpd(level), "{}", text);
+}
+
+bool Enabled(LogLevel level) {
+    EnsureInit();
+    return spdlog::default_logger_raw()->should_log(ToSpd(level));
 }
 
 bool Enabled(LogLevel level) {
