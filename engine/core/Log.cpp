@@ -123,11 +123,6 @@ bool Enabled(LogLevel level) {
     return spdlog::default_logger_raw()->should_log(ToSpd(level));
 }
 
-bool Enabled(LogLevel level) {
-    EnsureInit();
-    return spdlog::default_logger_raw()->should_log(ToSpd(level));
-}
-
 std::vector<LogLine> Since(int64_t since) {
     EnsureInit();
     return Ring()->Since(since);
