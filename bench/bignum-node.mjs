@@ -3,7 +3,7 @@
 //   node bignum-node.mjs SCRATCH_DIR OURS_JSON
 //
 // SCRATCH_DIR holds node_modules/break_infinity.js (installed there by bignum-vs-break-infinity.sh);
-// OURS_JSON is vornik-bench's --benchmark_format=json output. The pool of numbers is built exactly as
+// OURS_JSON is vornik-bench's --benchmark_format=json output (the best repetition of each is used). The pool of numbers is built exactly as
 // in BigNumberBench.cpp (same xorshift generator and constants), so both sides see the same pairs.
 
 import { createRequire } from "node:module";
@@ -109,7 +109,10 @@ const unitToNs = { ns: 1, us: 1e3, ms: 1e6, s: 1e9 };
 const ours = new Map();
 for (const b of JSON.parse(readFileSync(oursJson, "utf8")).benchmarks) {
   if (b.run_type && b.run_type !== "iteration") continue;
-  ours.set(b.name, b.real_time * unitToNs[b.time_unit]);
+  // Best repetition, as for the Node.js side.
+  const name = b.run_name ?? b.name;
+  const ns = b.real_time * unitToNs[b.time_unit];
+  ours.set(name, Math.min(ns, ours.get(name) ?? Infinity));
 }
 
 const rows = [];

@@ -36,7 +36,8 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 
 echo "vornik-bench: $bench" >&2
-"$bench" --benchmark_filter='^BM_BigNumber' --benchmark_format=json >"$scratch/ours.json"
+# Best of five on both sides: the figures should not depend on what else the machine is doing.
+"$bench" --benchmark_filter='^BM_BigNumber' --benchmark_repetitions=5 --benchmark_format=json >"$scratch/ours.json"
 
 echo "installing break_infinity.js into a scratch folder..." >&2
 echo '{"private":true}' >"$scratch/package.json"
