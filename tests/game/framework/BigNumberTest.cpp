@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 using Vornik::BigNumber;
