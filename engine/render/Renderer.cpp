@@ -23,10 +23,6 @@ constexpr int kFrameRate = 60;
 constexpr float kWindowFitShare = 0.92f;
 // Width of the soft edge of anti-aliased shapes, in pixels.
 constexpr float kFringe = 1.0f;
-// An opaque rectangle at least this many pixels big is drawn as two triangles rather than as a
-// blended rectangle (see AddQuad): per pixel, SDL writes a triangle about twice as fast as it
-// blends a rectangle, while per piece a rectangle is cheaper.
-constexpr int kLargeOpaqueRect = 2048;
 // Corners sharper than this miter (in half-widths) are cut back, so spikes do not shoot out.
 constexpr float kMiterLimit = 2.0f;
 
@@ -55,8 +51,8 @@ struct Renderer::Impl {
     bool open = false;
     bool headless = true;
     bool antialias = false;
-    // Software drawing without soft edges fills translucent shapes as pixel rows (see AddSpans);
-    // everything else goes out as triangles.
+    // Software drawing without soft edges fills translucent shapes as rows of rectangles (see
+    // AddSpans); everything else goes out as triangles.
     bool spans = false;
     bool vsyncActive = false;
     bool software = true;
@@ -67,10 +63,9 @@ struct Renderer::Impl {
     SDL_Texture* target = nullptr;   // windowed frame at the game's size, scaled into the window
 
     // Geometry waits here until something else must be drawn in between, so a frame of shapes is
-    // a handful of SDL_RenderGeometry calls rather than one per shape.
-    // Batches hold one kind of geometry. SDL's software renderer takes two triangles that make an
-    // upright rectangle of one colour as a rectangle and always blends it, and it leaves its draw
-    // mode on blending for the rest of that call, so rectangles get calls of their own.
+    // a handful of SDL_RenderGeometry calls rather than one per shape. A batch holds one kind of
+    // geometry: SDL's software renderer takes two triangles that make an upright rectangle of one
+    // colour for a rectangle, fills it blended, and leaves blending on for the rest of that call.
     enum class Batch { Opaque, Blended, Rects };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
@@ -140,7 +135,7 @@ void Renderer::Impl::Flush() {
     indices.clear();
 }
 
-// Fills an outline. `tris` indexes into it; empty means a fan, which suits convex outlines.
+// Fills an outline. `tris` indexes into it; empty means the outline is convex and is cut here.
 void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color) {
     if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
@@ -213,12 +208,10 @@ void Renderer::Impl::AddSpans(std::span<const Vec2> outline, SDL_Color c) {
     flushPending(pendingRow + 1);
 }
 
+// A rectangle as the two triangles SDL's software renderer recognises: split along the top-left
+// to bottom-right diagonal, in a batch of rectangles only.
 void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
-    // Split along the top-left to bottom-right diagonal, SDL takes the pair as a rectangle and
-    // blends it (whatever the colour's alpha). A large opaque rectangle is cheaper as two plain
-    // triangles, so it is split along the other diagonal, which SDL leaves alone.
-    bool asRect = c.a < 255 || (x1 - x0) * (y1 - y0) < kLargeOpaqueRect;
-    UseBatch(asRect ? Batch::Rects : Batch::Opaque);
+    UseBatch(Batch::Rects);
     int base = static_cast<int>(vertices.size());
     float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
     float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
@@ -226,10 +219,7 @@ void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
     vertices.push_back({{fx1, fy0}, c, {0, 0}});
     vertices.push_back({{fx1, fy1}, c, {0, 0}});
     vertices.push_back({{fx0, fy1}, c, {0, 0}});
-    if (asRect)
-        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else
-        indices.insert(indices.end(), {base, base + 1, base + 3, base + 1, base + 2, base + 3});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // Cuts a convex outline top to bottom, each triangle spanning only the rows between two
@@ -238,13 +228,8 @@ void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
 void Renderer::Impl::AddConvexSweep(std::span<const Vec2> outline, int base) {
     int n = static_cast<int>(outline.size());
     int top = 0;
-    // Ties go to the leftmost: an upright rectangle then splits along its top-right to bottom-left
-    // diagonal, which SDL's software renderer leaves as triangles (it would take the other
-    // diagonal for a rectangle and blend it, which is slower for an opaque fill).
     for (int i = 1; i < n; ++i)
-        if (outline[i].y < outline[top].y ||
-            (outline[i].y == outline[top].y && outline[i].x < outline[top].x))
-            top = i;
+        if (outline[i].y < outline[top].y) top = i;
     int a = (top + 1) % n, b = (top + n - 1) % n;
     indices.insert(indices.end(), {base + top, base + a, base + b});
     while ((a + 1) % n != b) {
