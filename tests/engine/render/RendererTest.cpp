@@ -267,6 +267,31 @@ TEST_F(HeadlessRenderer, TextAlignsInsideItsRectangle) {
     EXPECT_GT(rightMax, 194);
 }
 
+// Needs a display: skipped under plain ctest, run with xvfb-run.
+TEST(RendererWindow, FrameReadsBackAtTheScreenSize) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    Renderer renderer;
+    RendererOptions options;
+    options.headless = false;
+    options.width = 120;
+    options.height = 240;
+    ASSERT_TRUE(renderer.Open(options));
+    renderer.BeginFrame(kBackground);
+    renderer.FillRect({0, 0, 60, 240}, Color::White());
+    renderer.DrawText("window", {0, 100, 120, 40}, {.size = 20});
+    testsupport::TempDir dir;
+    ASSERT_TRUE(renderer.SavePng(dir.Str() + "/window.png")) << "before EndFrame, as a screenshot is taken";
+    renderer.EndFrame();
+    renderer.WaitForNextFrame();
+    (void)renderer.PollEvents();
+    Image image;
+    ASSERT_TRUE(LoadPngPixels(dir.Str() + "/window.png", image));
+    EXPECT_EQ(image.width, 120);
+    EXPECT_EQ(image.height, 240);
+    EXPECT_EQ(image.At(10, 10), Rgb(255, 255, 255));
+    EXPECT_EQ(image.At(110, 10), Rgb(20, 30, 40));
+}
+
 TEST(RendererFonts, MissingFontSkipsTextWithoutFailing) {
     Renderer renderer;
     RendererOptions options;
