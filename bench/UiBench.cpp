@@ -118,6 +118,16 @@ void BM_UiRelayoutAndDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_UiRelayoutAndDraw)->Unit(benchmark::kMillisecond);
 
+// The UI's own share of a frame: the same walk, layout check and draw calls, into a renderer that is
+// not open and so fills no pixels.
+void BM_UiWalkWithoutPixels(benchmark::State& state) {
+    UiBenchScene scene;
+    scene.Draw();
+    scene.renderer.Close();
+    for (auto _ : state) DrawUi(scene.world, scene.renderer);
+}
+BENCHMARK(BM_UiWalkWithoutPixels)->Unit(benchmark::kMicrosecond);
+
 // What a tap costs before any handler runs: the ray cast through every canvas.
 void BM_UiRaycast(benchmark::State& state) {
     UiBenchScene scene;

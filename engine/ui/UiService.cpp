@@ -105,9 +105,12 @@ void UiService::UpdateLayouts() {
         }
         _rebuilding = nullptr;
     }
-    // Left for the next frame, which tries again.
+    // Left for the next frame, which tries again; said once, not every frame.
     for (LayoutController* c : _dirty) c->SetDirty();
-    Log::Warn("UI layout did not settle after {} passes: two layouts keep resizing each other", kMaxLayoutPasses);
+    if (!_warnedUnsettled)
+        Log::Warn("UI layout did not settle after {} passes: '{}' and the layouts around it keep resizing each other",
+                  kMaxLayoutPasses, _dirty.front()->gameObject()->Path());
+    _warnedUnsettled = true;
 }
 
 const Shape* UiService::FindShape(const TemplateRef& sprite) {

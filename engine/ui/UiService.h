@@ -80,6 +80,7 @@ private:
     std::vector<Canvas*> _sorted;
     std::vector<LayoutController*> _dirty;
     const GameObject* _rebuilding = nullptr;
+    bool _warnedUnsettled = false;
     std::unordered_map<std::string, ShapeEntry> _shapes;
     Renderer* _renderer = nullptr;
 };
