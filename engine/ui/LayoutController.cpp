@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiService.h"
@@ -22,7 +23,8 @@ uint64_t LayoutController::Bits(float f) {
 uint64_t LayoutController::Signature() const {
     uint64_t h = 0xcbf29ce484222325ull;
     const GameObject* o = gameObject();
-    h = Mix(h, world().Service<UiService>().screenVersion());
+    // A new screen size rescales nothing in units but can change stretched sizes.
+    h = Mix(h, (uint64_t(uint32_t(world().screen.width)) << 32) | uint32_t(world().screen.height));
     if (const RectTransform* rt = rectTransform()) {
         const Vec2 size = rt->Size();
         h = Mix(h, Bits(size.x));

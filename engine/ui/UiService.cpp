@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutController.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -50,13 +51,13 @@ UiService::UiService(World& world) : _world(world) {}
 UiService::~UiService() = default;
 
 void UiService::SetScreenSize(Vec2 px) {
-    if (px.x <= 0 || px.y <= 0) {
+    const int w = static_cast<int>(std::lround(px.x)), h = static_cast<int>(std::lround(px.y));
+    if (w <= 0 || h <= 0) {
         Log::Error("UI screen size {}x{} ignored: both sides must be positive", px.x, px.y);
         return;
     }
-    if (px == _screen) return;
-    _screen = px;
-    ++_screenVersion;
+    _world.screen.width = w;
+    _world.screen.height = h;
 }
 
 void UiService::Register(Canvas& canvas) {

@@ -21,7 +21,6 @@ struct Shape;
 // controllers, the layout pass, and the sprite shapes images draw. Created on first use.
 class UiService : public WorldService {
 public:
-    static constexpr Vec2 kDefaultScreen{624, 1344};
     // Rebuilding one controller can dirty its parent; a handful of passes settles any sane nesting
     // and stops a layout that fights itself from spinning.
     static constexpr int kMaxLayoutPasses = 6;
@@ -31,8 +30,11 @@ public:
 
     World& world() const { return _world; }
 
-    // The screen in pixels that canvases fill (the game's screen, not the window's).
-    Vec2 screenSize() const { return _screen; }
+    // The screen in pixels that canvases fill: the world's screen (the game's, not the window's,
+    // set by the program from --size). SetScreenSize changes the world's.
+    Vec2 screenSize() const {
+        return {static_cast<float>(_world.screen.width), static_cast<float>(_world.screen.height)};
+    }
     void SetScreenSize(Vec2 px);
 
     // Applies every layout that changed: runs before UI events and before drawing, so hit tests
@@ -64,8 +66,6 @@ public:
     // The object whose layout is being rebuilt: what its controllers do to its children does not
     // mark them dirty again.
     const GameObject* rebuilding() const { return _rebuilding; }
-    // Bumped when the screen size changes, so layouts that depend on it rebuild.
-    uint32_t screenVersion() const { return _screenVersion; }
 
 private:
     struct ShapeEntry {
@@ -73,8 +73,6 @@ private:
     };
 
     World& _world;
-    Vec2 _screen = kDefaultScreen;
-    uint32_t _screenVersion = 0;
     std::vector<ObjectId> _canvases;
     std::vector<ObjectId> _controllers;
     std::vector<Canvas*> _sorted;

@@ -16,7 +16,7 @@ struct UiScene {
     engine::World world;
     engine::GameObject* canvas = nullptr;
 
-    explicit UiScene(engine::Vec2 screen = engine::UiService::kDefaultScreen, int sortingOrder = 0) {
+    explicit UiScene(engine::Vec2 screen = {624, 1344}, int sortingOrder = 0) {
         world.Service<engine::UiService>().SetScreenSize(screen);
         canvas = AddCanvas("Canvas", sortingOrder);
     }
