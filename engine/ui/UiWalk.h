@@ -67,8 +67,11 @@ void WalkCanvas(const Canvas& canvas, Visitor& visitor) {
     const GameObject& o = *canvas.gameObject();
     ObjectInfo info;
     const UiState s = StateOf(o, &info);
+    // A nested canvas inside a scroll viewport is still cut by it.
+    if (s.clipped) visitor.EnterClip(s);
     visitor.Visit(const_cast<GameObject&>(o), s, info);
     WalkChildren(o, s, info.clipsChildren, &canvas, visitor);
+    if (s.clipped) visitor.LeaveClip();
 }
 
 }  // namespace UiWalk

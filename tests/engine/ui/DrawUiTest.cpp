@@ -3,6 +3,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestScene.h"
@@ -117,6 +119,32 @@ TEST_F(UiDrawTest, FillsAndScrollClippingCutWhatIsDrawn) {
     EXPECT_TRUE(Near(At(img, 362, 550), kDark));   // bottom right
     EXPECT_TRUE(Near(At(img, 312, 950), kBlue));   // the item inside the viewport
     EXPECT_TRUE(Near(At(img, 312, 1050), kDark));  // the item's part below it is cut
+}
+
+// A row of texts sized by their words (a bonus display: "+12%  +5%") follows their changes once
+// the renderer measures them.
+TEST_F(UiDrawTest, TextSizedLayoutsMeasureWithTheRenderer) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    GameObject* row = ui.Element("row", nullptr, {0, 1}, {0, -100}, {1200, 100});
+    row->GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    auto* group = row->AddComponent<HorizontalLayoutGroup>();
+    group->childControlWidth = true;
+    group->spacing = 20;
+    auto* first = ui.Element("dmg", row, {}, {}, {10, 100})->AddComponent<Text>();
+    auto* second = ui.Element("hp", row, {}, {}, {10, 100})->AddComponent<Text>();
+    first->SetText("+5%");
+    second->SetText("+7%");
+    ui.world.Service<UiService>().SetRenderer(&renderer);
+    LayoutRebuilder::ForceRebuild(row->GetComponent<RectTransform>());
+    const Rect shortFirst = first->ScreenRect();
+    EXPECT_GT(shortFirst.w, 10);  // measured, not the authored 10 units
+    EXPECT_NEAR(second->ScreenRect().x, shortFirst.x + shortFirst.w + 10, 0.01f);  // 20 units = 10 px
+
+    first->SetText("+12345%");
+    LayoutRebuilder::ForceRebuild(row->GetComponent<RectTransform>());
+    EXPECT_GT(first->ScreenRect().w, shortFirst.w * 1.5f);
+    EXPECT_NEAR(second->ScreenRect().x, first->ScreenRect().x + first->ScreenRect().w + 10, 0.01f);
+    ui.world.Service<UiService>().SetRenderer(nullptr);
 }
 
 }  // namespace
