@@ -47,6 +47,8 @@ void Canvas::Fields(FieldVisitor& v) {
 }
 
 void Canvas::OnEnable() { world().Service<UiService>().Register(*this); }
-void Canvas::OnDisable() { world().Service<UiService>().Unregister(*this); }
+void Canvas::OnDisable() {
+    if (UiService* ui = world().FindService<UiService>()) ui->Unregister(*this);
+}
 
 }  // namespace engine
