@@ -1,6 +1,8 @@
 #include "app/Driver.h"
 
 #include "app/DriverState.h"
+#include "app/DriverUi.h"
+#include "engine/ui/UiQuery.h"
 #include "app/Program.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -58,15 +60,32 @@ json ComponentNames(const engine::GameObject& o) {
     return names;
 }
 
+// What the interface says of an object: screen rect, text, fill, whether it takes presses.
+void AddUiFacts(const engine::GameObject& o, json& out) {
+    engine::Rect rect;
+    if (engine::UiQuery::ScreenRect(o, rect)) out["rect"] = {rect.x, rect.y, rect.w, rect.h};
+    std::string text;
+    if (engine::UiQuery::VisibleText(o, text)) out["text"] = text;
+    float fill;
+    if (engine::UiQuery::Fill(o, fill)) out["fill"] = fill;
+    bool interactable;
+    if (engine::UiQuery::IsInteractable(o, interactable)) out["interactable"] = interactable;
+}
+
 void ListActive(const engine::GameObject& o, json& out) {
     if (!o.activeSelf() || o.IsDestroying()) return;
-    out.push_back({{"path", o.Path()}, {"components", ComponentNames(o)}});
+    json entry = {{"path", o.Path()}, {"components", ComponentNames(o)}};
+    AddUiFacts(o, entry);
+    out.push_back(std::move(entry));
     for (size_t i = 0; i < o.childCount(); ++i) ListActive(*o.child(i), out);
 }
 
 }  // namespace
 
-Driver::Driver(Program& program) : _program(program) { AddCoreCommands(); }
+Driver::Driver(Program& program) : _program(program) {
+    AddCoreCommands();
+    AddUiCommands(*this, program);
+}
 
 void Driver::AddCoreCommands() {
     Add("hello", [this](const json&, json& r) {
@@ -129,6 +148,7 @@ void Driver::AddCoreCommands() {
         r["activeSelf"] = o->activeSelf();
         const engine::Vec3 p = o->position();
         r["position"] = {p.x, p.y, p.z};
+        AddUiFacts(*o, r);
         json comps = json::array();
         for (size_t i = 0; i < o->componentCount(); ++i) {
             engine::Component* c = o->component(i);

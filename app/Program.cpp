@@ -8,6 +8,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/platform/TouchKeyboard.h"
+#include "engine/ui/DrawUi.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiService.h"
 #include "game/framework/RegisterFramework.h"
 
 #include <chrono>
@@ -61,6 +65,10 @@ bool Program::Start() {
     }
 
     w.SetContentRoot(_options.contentDir);
+    // The event system exists before the scene, so input reaches the interface from the first frame.
+    w.Service<engine::EventSystem>();
+    w.Service<engine::Display>().AddLayer(engine::Display::kUiLayer, "ui",
+                                          [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
     Vornik::RegisterGame(w.registry());
 
     if (!_options.IsHeadless() && !OpenRenderer(false)) return false;
@@ -89,6 +97,7 @@ bool Program::OpenRenderer(bool headless) {
     }
     auto& display = _world->Service<engine::Display>();
     display.SetRenderer(_renderer.get());
+    _world->Service<engine::UiService>().SetRenderer(_renderer.get());
     display.SetDrawEveryFrame(!headless);
     return true;
 }
@@ -98,6 +107,24 @@ void Program::HandleWindowEvents() {
     for (const engine::InputEvent& e : _renderer->PollEvents()) {
         switch (e.type) {
             case engine::InputEvent::Type::Quit: _quitRequested = true; break;
+            case engine::InputEvent::Type::PointerDown:
+                _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, e.position);
+                break;
+            case engine::InputEvent::Type::PointerMove:
+                _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Move, e.position);
+                break;
+            case engine::InputEvent::Type::PointerUp:
+                _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Up, e.position);
+                break;
+            case engine::InputEvent::Type::Text: _world->Service<engine::TouchKeyboard>().Type(e.text); break;
+            case engine::InputEvent::Type::KeyPress: {
+                auto& kb = _world->Service<engine::TouchKeyboard>();
+                if (!kb.visible()) break;
+                if (e.key == engine::Key::Enter) kb.Confirm();
+                else if (e.key == engine::Key::Escape) kb.Cancel();
+                else if (e.key == engine::Key::Backspace) kb.Backspace();
+                break;
+            }
             case engine::InputEvent::Type::Pause: _world->Pause(true); break;
             case engine::InputEvent::Type::Resume: _world->Pause(false); break;
             default: break;  // pointer and keys reach the interface through its event system

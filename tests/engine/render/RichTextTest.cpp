@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Not tags: kept as written.
         Case{"a < b and c > d", {{"a < b and c > d", false, {}, false}}},
         Case{"I <3 zombies", {{"I <3 zombies", false, {}, false}}},
-        Case{"<color=red", {{"<color=red", false, {}, false}}}, Case{"", {}}));
+        Case{"<color=red", {{"<color=red", false, {}, false}}}, Case{"", {}}),
+    // Stable names: ctest lists cases by name, and a pointer-based default name changes each run.
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(RichText, StripLeavesWhatThePlayerReads) {
     EXPECT_EQ(StripRichText("Unlock <#FFD700>Legendary</color> at <color=yellow>1000</color><b>!</b>"),

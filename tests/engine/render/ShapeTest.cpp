@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                                      "color": "#FFFFFF"}]})",
                  "not valid JSON"},
         BadShape{R"({"primitives": [{"type": "line", "from": [0, 0], "color": "#FFFFFF", "part": 7}]})",
-                 "primitives[0].part: expected a string"}));
+                 "primitives[0].part: expected a string"}),
+    // Stable names: ctest lists cases by name, and a pointer-based default name changes each run.
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ShapeParse, ReportsEveryProblemAtOnce) {
     Shape shape;
