@@ -1,12 +1,16 @@
 #include "game/framework/RegisterFramework.h"
 
 #include "engine/core/ComponentRegistry.h"
-
+#include "game/combat/CoinDropper.h"
+#include "game/combat/PopUp_DamageTaken.h"
+#include "game/combat/Weapon.h"
 
 namespace Vornik {
 
 void RegisterCombat(engine::ComponentRegistry& registry) {
-    (void)registry;
+    registry.Add<Weapon>("Weapon");
+    registry.Add<PopUp_DamageTaken>("PopUp_DamageTaken");
+    registry.Add<CoinDropper>("CoinDropper");
 }
 
 }  // namespace Vornik

@@ -1,0 +1,71 @@
+#include "game/combat/Weapon.h"
+
+#include "engine/core/GameObject.h"
+#include "game/framework/DataManager.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iterator>
+
+namespace Vornik {
+
+namespace {
+
+constexpr const char* kLevelSuffix = "Level";
+constexpr float kPercent = 100.0f;
+
+// Growth per level, indexed by rarity tier.
+constexpr float kGrowthByRarity[] = {1.1f, 1.2f, 1.4f, 1.6f, 1.8f};
+
+}  // namespace
+
+void Weapon::Fields(engine::FieldVisitor& v) {
+    v("levelUnlock", levelUnlock);
+    v.NamedEnum("rarity", rarity, kRarityTierNames);
+    VisitWeaponAnimType(v, "animTypeID", animTypeID);
+    v("cooldown", cooldown);
+    v("damageMultiplier", damageMultiplier);
+    v("attackRange", attackRange);
+    v("balanceMultiplier", balanceMultiplier);
+}
+
+void Weapon::Wake() {
+    VnBehaviour::Wake();
+    _levelName = gameObject()->name();
+}
+
+float Weapon::GrowthBase(RarityTier rarity) {
+    const int i = static_cast<int>(rarity);
+    return i >= 0 && i < static_cast<int>(std::size(kGrowthByRarity)) ? kGrowthByRarity[i] : 0.0f;
+}
+
+float Weapon::DamageMultiplierAt(float multiplier, RarityTier rarity, int level) {
+    const float g = GrowthBase(rarity);
+    if (g == 0.0f) return multiplier;
+    return multiplier * std::pow(g, static_cast<float>(level));
+}
+
+std::string Weapon::LevelKey(std::string_view name) {
+    const size_t p = name.find('(');
+    return std::string(p == std::string_view::npos ? name : name.substr(0, p)) + kLevelSuffix;
+}
+
+float Weapon::GetDamageMultiplier() const {
+    const DataManager* data = dataManager();
+    const std::string& name = _levelName.empty() ? gameObject()->name() : _levelName;
+    const int level = data ? data->GetInt(LevelKey(name), 0) : 0;
+    return DamageMultiplierAt(damageMultiplier, rarity, level);
+}
+
+std::string Weapon::GetWeaponStat() const {
+    const float percent = std::round(GetDamageMultiplier() * balanceMultiplier * kPercent) + 0.0f;
+    return fmt::format("+{:.0f}% attack damage !", percent);
+}
+
+void Weapon::OnInflictDamage(Character* character, Zombie* target) {
+    (void)character;
+    (void)target;
+}
+
+}  // namespace Vornik
