@@ -1,0 +1,44 @@
+#include "game/combat/LifeBarFill.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vornik {
+
+namespace {
+float Clamp01(float v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f); }
+}  // namespace
+
+float LifeBarFill::Get(const engine::GameObject* fill) {
+    if (!fill) return 0;
+    if (auto* image = fill->GetComponent<engine::UiImage>()) return image->fillAmount;
+    return fill->localScale().x;
+}
+
+void LifeBarFill::Set(engine::GameObject* fill, float amount) {
+    if (!fill) return;
+    amount = Clamp01(amount);
+    if (auto* image = fill->GetComponent<engine::UiImage>()) {
+        image->fillAmount = amount;
+        return;
+    }
+    engine::Vec3 s = fill->localScale();
+    s.x = amount;
+    fill->SetLocalScale(s);
+}
+
+void LifeBarFill::TweenTo(engine::GameObject* fill, float amount, float duration) {
+    if (!fill) return;
+    engine::tween::KillTweensOf(fill);
+    engine::Ref<engine::GameObject> ref = fill;
+    engine::tween::To([ref] { return Get(ref.Get()); }, [ref](float v) { Set(ref.Get(), v); }, Clamp01(amount),
+                      duration)
+        .SetTarget(fill);
+}
+
+}  // namespace Vornik

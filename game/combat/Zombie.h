@@ -1,0 +1,87 @@
+#pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "game/combat/EventZombie.h"
+#include "game/framework/BigNumber.h"
+#include "game/framework/VnBehaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace Vornik {
+
+class ZombieAnimator;
+class ZombieAttack;
+class ZombieMovement;
+
+// An enemy at a map step. Its hit points grow with the saved level when it starts; it walks in,
+// strikes the hero, takes hits with the critical chain and pays coins when it dies.
+class Zombie : public VnBehaviour {
+public:
+    // The template value is the level-1 base; scaled on the first frame.
+    float hp = 10;
+    engine::Ref<engine::GameObject> hpFill;
+    bool activated = false;
+    EventZombie OnZombieDie;
+    // Coins at level 1, growing by `multiplicator` per level.
+    BigNumber baseCoins{1, 0};
+    double multiplicator = static_cast<double>(1.05f);
+    // Set on challenge zombies: they scale by the challenge's saved level instead.
+    std::string challengerKey;
+    float hpPerLevel = 5;
+
+    bool IsDead() const { return _isDead; }
+    // Hit points after scaling: the life bar's 100 %.
+    float hpBase() const { return _hpBase; }
+    ZombieMovement* zombieMovement() const;
+    ZombieAttack* zombieAttack() const;
+    ZombieAnimator* zombieAnimator() const;
+
+    void Activate() { activated = true; }
+    void Destroy();
+    void TakeDamages(float damageValue);
+
+    // One roll against the player's chances (percent) decides the tier.
+    struct Hit {
+        float damage;          // shown on the pop-up
+        float multiplier;      // 1 normal, 2 critical, 4 super, 8 hyper
+        engine::Rgba color;
+        int layerBoost;        // added to the pop-up's sorting order
+        bool critical;
+    };
+    static Hit RollHit(float damageValue, float roll, float criticalChances, float superCriticalChances,
+                       float hyperCriticalChances);
+    // Hit points after the level scaling of an ordinary zombie (template hp, saved level, loop mode,
+    // the game's per-hundred-levels growth p).
+    static float ScaledHp(float hp, float hpPerLevel, int level, bool loop, float p);
+    // Coins of a kill before bonuses: baseCoins × multiplicator^(level − 1).
+    static BigNumber LevelCoins(const BigNumber& baseCoins, double multiplicator, int level);
+
+    static constexpr float kRollMax = 100;
+    static constexpr float kBlinkSeconds = 0.00125f;
+    static constexpr float kGoldEffectHeight = 2.5f;
+    static constexpr float kLifeBarTweenSeconds = 0.1f;
+
+    void Wake() override;
+    void Start() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+private:
+    void Dead();
+    void SpawnPopUp(const Hit& hit);
+    void Blink();
+    void TweenLifeBar(float fill);
+
+    float _hpBase = 0;
+    bool _isDead = false;
+    std::vector<engine::Ref<engine::GameObject>> _arrRenderers;
+    engine::Ref<ZombieMovement> _zombieMovement;
+    engine::Ref<ZombieAttack> _zombieAttack;
+    engine::Ref<ZombieAnimator> _zombieAnimator;
+    engine::TemplateRef _popUpDamageTaken;
+    engine::TemplateRef _vfxGoldDirectional;
+    engine::Rgba _blinkColor{1, 1, 1, 1};
+    bool _blinking = false;
+};
+
+}  // namespace Vornik
