@@ -1,0 +1,43 @@
+// The game in a real window (a virtual display in CI): it opens, renders frames and saves a picture
+// of the window's contents.
+#include "engine/render/Image.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+int RunVornik(const std::string& args) {
+    const std::string cmd = testsupport::VornikBinary() + " " + args + " </dev/null >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowTest, WindowedRunSavesAPictureOfTheWindow) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh starts a virtual one)";
+    testsupport::TempDir dir;
+    const std::string png = dir.Str() + "/window.png";
+    ASSERT_EQ(RunVornik("--frames 40 --seed 3 --data " + dir.Str() + " --screenshot " + png), 0);
+    engine::Image image;
+    std::string error;
+    ASSERT_TRUE(engine::LoadPngPixels(png, image, &error)) << error;
+    EXPECT_EQ(image.width, 624);
+    EXPECT_EQ(image.height, 1344);
+}
+
+TEST(WindowTest, HeadlessScreenshotNeedsNoDisplay) {
+    testsupport::TempDir dir;
+    const std::string png = dir.Str() + "/frame.png";
+    ASSERT_EQ(RunVornik("--headless --frames 5 --size 400x800 --data " + dir.Str() + " --screenshot " + png), 0);
+    engine::Image image;
+    ASSERT_TRUE(engine::LoadPngPixels(png, image));
+    EXPECT_EQ(image.width, 400);
+    EXPECT_EQ(image.height, 800);
+}
+
+}  // namespace
