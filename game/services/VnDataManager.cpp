@@ -1,0 +1,29 @@
+#include "game/services/VnDataManager.h"
+
+#include "engine/core/World.h"
+#include "game/services/MmpManager.h"
+#include "game/services/VnManager.h"
+
+#include <algorithm>
+
+namespace Vornik::Toolbelt {
+
+int VnDataManager::GetTimestamp() const {
+    return static_cast<int>(world().clock().NowSeconds());
+}
+
+void VnDataManager::Wake() {
+    ADataManager::Wake();
+    if (!HasKey(TIMESTAMP)) SetInt(TIMESTAMP, GetTimestamp());
+}
+
+void VnDataManager::Increment(const char* key, const std::vector<int>& milestones, const char* eventSuffix) {
+    const int value = GetInt(key) + 1;
+    SetInt(key, value);
+    if (std::find(milestones.begin(), milestones.end(), value) == milestones.end()) return;
+    VnManager* facade = VnManager::instance.Get();
+    if (MmpManager* mmp = facade ? facade->mmpManager() : nullptr)
+        mmp->SendEvent(std::to_string(value) + eventSuffix);
+}
+
+}  // namespace Vornik::Toolbelt
