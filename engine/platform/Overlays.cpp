@@ -59,7 +59,7 @@ Button* AddButton(GameObject* parent, const std::string& name, const std::string
     GameObject* o = AddPanel(parent, name, anchorMin, anchorMax, color, 36);
     auto* b = o->AddComponent<Button>();
     b->onClick.AddListener(std::move(onClick));
-    AddText(o, "Text", label, 64, {0, 0}, {1, 1}, {0.1f, 0.1f, 0.12f, 1});
+    AddText(o, "Text", label, 64, {0, 0}, {1, 1}, {0.1f, 0.1f, 0.12f, 1})->SetBold(true);
     return b;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/platform/Overlays.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -82,11 +83,15 @@ void SimulatedAdNetwork::BuildOverlay() {
     Overlays::AddText(root, "title",
                       rewarded ? p.Text("platform.ad.rewarded", "Rewarded advertisement")
                                : p.Text("platform.ad.interstitial", "Advertisement"),
-                      64, {0.05f, 0.86f}, {0.8f, 0.94f});
+                      48, {0.05f, 0.86f}, {0.68f, 0.94f})
+        ->alignment = TextAnchor::MiddleLeft;
     Button* advert = Overlays::AddButton(
         root, "advert", p.Text("platform.ad.body", "Pocket Orchard: grow, pick, repeat. Play free!"),
         {0.08f, 0.3f}, {0.92f, 0.8f}, kAdvertColor, [this] { ClickAdvert(); });
-    if (auto* label = advert->gameObject()->Find("Text")) label->GetComponent<Text>()->SetFontSize(80);
+    if (GameObject* label = advert->gameObject()->Find("Text")) {
+        label->GetComponent<Text>()->SetFontSize(80);
+        label->GetComponent<RectTransform>()->SetAnchors({0.08f, 0.1f}, {0.92f, 0.9f});
+    }
     _countdown = Overlays::AddText(root, "countdown", "", 56, {0.1f, 0.18f}, {0.9f, 0.26f});
     Overlays::AddButton(root, "close", p.Text("platform.ad.close", "Close"), {0.72f, 0.87f}, {0.96f, 0.93f},
                         kCloseColor, [this] { CloseEarly(); });
@@ -182,7 +187,7 @@ bool SimulatedAdNetwork::ShowConsent(ConsentChoice current, std::function<void(C
                                  "played. You can change this at any time in the settings."),
                           44, {0.07f, 0.55f}, {0.93f, 0.8f});
     body->SetWrap(true);
-    Button* ads = Overlays::AddButton(panel, "bAds", "", {0.1f, 0.39f}, {0.9f, 0.5f}, kCloseColor, [this] {
+    Button* ads = Overlays::AddButton(panel, "bAds", "", {0.06f, 0.38f}, {0.94f, 0.5f}, kCloseColor, [this] {
         _consent.personalisedAds = !_consent.personalisedAds;
         RefreshConsentLabels();
     });
@@ -193,6 +198,7 @@ bool SimulatedAdNetwork::ShowConsent(ConsentChoice current, std::function<void(C
         });
     _consentAdsLabel = ads->gameObject()->Find("Text")->GetComponent<Text>();
     _consentAnalyticsLabel = analytics->gameObject()->Find("Text")->GetComponent<Text>();
+    for (Text* label : {_consentAdsLabel.Get(), _consentAnalyticsLabel.Get()}) label->SetFontSize(50);
     Overlays::AddButton(panel, "bConfirm", p.Text("platform.consent.confirm", "Confirm"), {0.25f, 0.05f},
                         {0.75f, 0.16f}, kConfirmColor, [this] { AnswerConsent(_consent); });
     RefreshConsentLabels();
