@@ -3,6 +3,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/scene2d/Camera.h"
+#include "engine/scene2d/ParticleBurst.h"
+#include "engine/scene2d/RectRenderer.h"
+#include "engine/scene2d/ShapeRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +26,10 @@ void RegisterEngine(ComponentRegistry& registry) {
     registry.Add<Animator>("Animator");
     registry.Add<BoxCollider>("BoxCollider");
     registry.Add<CircleCollider>("CircleCollider");
+    registry.Add<Camera>("Camera");
+    registry.Add<ShapeRenderer>("ShapeRenderer");
+    registry.Add<RectRenderer>("RectRenderer");
+    registry.Add<ParticleBurst>("ParticleBurst");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
