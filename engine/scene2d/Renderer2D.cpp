@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/WorldRenderer.h"
+#include "engine/scene2d/WorldTransform.h"
 
 namespace engine {
 
@@ -28,6 +30,15 @@ void Renderer2D::OnEnable() {
 void Renderer2D::OnDisable() {
     // Teardown may already have dropped the services; then nothing is listed anywhere.
     if (auto* wr = world().FindService<WorldRenderer>()) wr->Remove(*this);
+}
+
+bool Renderer2D::ScreenBounds(Rect& out) const {
+    const Camera* camera = Camera::Main(world());
+    Rect bounds;
+    if (!camera || !WorldBounds(ObjectToWorld(*gameObject()), bounds)) return false;
+    const Vec2 screen{static_cast<float>(world().screen.width), static_cast<float>(world().screen.height)};
+    out = TransformedBounds(camera->WorldToScreenMatrix(screen), bounds);
+    return true;
 }
 
 }  // namespace engine

@@ -57,6 +57,9 @@ public:
     // matrix; false when there is nothing to draw at all. Used to skip what is off screen.
     virtual bool WorldBounds(const Affine2D& objectToWorld, Rect& out) const = 0;
     virtual void Draw(WorldDrawContext& ctx) = 0;
+    // The box in pixels of the world's screen that it covers through the main camera (tools, the
+    // driver); false without a main camera or when there is nothing to draw.
+    bool ScreenBounds(Rect& out) const;
 
     void OnEnable() override;
     void OnDisable() override;

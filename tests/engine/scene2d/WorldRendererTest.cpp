@@ -121,6 +121,22 @@ TEST(WorldRendererTest, OffScreenRenderersAreSkipped) {
     EXPECT_EQ(scene.AtWorld({0, 0}), kRedRgb);
 }
 
+TEST(WorldRendererTest, ScreenBoundsGoThroughTheMainCamera) {
+    WorldScene scene;
+    RectRenderer* box = scene.Box("Box", nullptr, {1, 1}, {2, 1}, kRed);
+    Rect r;
+    ASSERT_TRUE(box->ScreenBounds(r));
+    EXPECT_NEAR(r.x, 312, 1e-3f);
+    EXPECT_NEAR(r.y, 522, 1e-3f);
+    EXPECT_NEAR(r.w, 200, 1e-3f);
+    EXPECT_NEAR(r.h, 100, 1e-3f);
+    box->size = {0, 1};
+    EXPECT_FALSE(box->ScreenBounds(r));
+    box->size = {2, 1};
+    scene.camera->SetEnabled(false);
+    EXPECT_FALSE(box->ScreenBounds(r));
+}
+
 TEST(WorldRendererTest, DrawsOnTheDisplaysWorldLayerUnderTheInterface) {
     WorldScene scene;
     scene.Box("Box", nullptr, {0, 0}, {1, 1}, kRed);
