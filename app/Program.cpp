@@ -37,7 +37,16 @@ std::string FindContentDir(const std::string& flag, const char* argv0) {
 
 Program::Program(Options options) : _options(std::move(options)) {}
 
-Program::~Program() { Quit(); }
+Program::~Program() {
+    Quit();
+    // Services keep plain pointers to the renderer: take them back before it goes.
+    if (_world) {
+        _world->Service<engine::Display>().SetRenderer(nullptr);
+        _world->Service<engine::UiService>().SetRenderer(nullptr);
+    }
+    _renderer.reset();
+    _world.reset();
+}
 
 bool Program::Start() {
     const std::string dataDir = engine::ResolveDataDir(_options.dataDir);
@@ -71,7 +80,9 @@ bool Program::Start() {
                                           [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
     Vornik::RegisterGame(w.registry());
 
-    if (!_options.IsHeadless() && !OpenRenderer(false)) return false;
+    // Headless runs keep an off-screen renderer too: layouts measure text with its fonts, and a
+    // screenshot can be taken at any time. It draws only when a picture is asked for.
+    if (!OpenRenderer(_options.IsHeadless())) return false;
 
     std::vector<std::string> errors;
     if (!engine::Templates::LoadScene(w, "Scenes/Game", errors)) {

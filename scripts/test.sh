@@ -25,8 +25,17 @@ for preset in dev asan; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600 || status=1
 done
+
+echo "== dev tests"
+ctest --test-dir build/dev -j "$jobs" --output-on-failure --timeout 600 || status=1
+
+# The sanitizer run leaves the display out: the window tests ran above, and the graphics drivers
+# loaded for a window are not ours to check for leaks.
+echo "== asan tests"
+env -u DISPLAY \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan -j "$jobs" --output-on-failure --timeout 600 || status=1
 exit $status
