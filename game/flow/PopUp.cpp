@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -73,6 +75,13 @@ void PopUp::Move() {
 void PopUp::Update() {
     currentDuration -= world().time.deltaTime;
     Move();
+}
+
+void PopUp::LateUpdate() {
+    engine::Text* label = text.Get();
+    engine::RectTransform* rect = label ? label->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Camera* camera = rect ? engine::Camera::Main(world()) : nullptr;
+    if (camera) rect->SetScreenPosition(camera->WorldToScreenPoint(gameObject()->position()));
 }
 
 }  // namespace Vornik

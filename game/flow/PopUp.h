@@ -10,7 +10,9 @@ class Text;
 namespace Vornik {
 
 // A floating number: it pops in, drifts along its up direction and fades out, then destroys itself.
-// It lives exactly as long as its fade, `totalDuration` seconds from its first frame.
+// It lives exactly as long as its fade, `totalDuration` seconds from its first frame. The pop-up moves
+// in the world; its text is an interface element placed each frame where the main camera shows that
+// world point.
 class PopUp : public VnBehaviour {
 public:
     engine::Ref<engine::Text> text;
@@ -30,6 +32,8 @@ public:
     virtual void SetValue(int moneyCount, engine::Rgba colorHit);
     virtual void Move();
     void Update() override;
+    // Keeps the text over the pop-up's world position on screen, wherever it drifts.
+    void LateUpdate() override;
 
     float currentSpeed() const { return _currentSpeed; }
     void Fields(engine::FieldVisitor& v) override;
