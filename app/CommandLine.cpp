@@ -38,6 +38,22 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
             result.outcome = ParseOutcome::StoreTool;
             return result;
         }
+        if (std::string(argv[i]) == "notifications") {
+            result.outcome = ParseOutcome::NotificationsTool;
+            for (int k = 1; k < argc; ++k) {
+                const std::string a = argv[k];
+                if (k == i) continue;
+                if (a == "--data" && k + 1 < argc) {
+                    result.notificationsDataDir = argv[++k];
+                } else {
+                    std::cerr << "vornik notifications: unexpected argument '" << a << "' (usage: vornik notifications [--data DIR])\n";
+                    result.outcome = ParseOutcome::Exit;
+                    result.exitCode = 2;
+                    return result;
+                }
+            }
+            return result;
+        }
         if (std::string(argv[i]).rfind("--", 0) != 0) break;
         // Skip option values so a data folder named "store" is not taken for the subcommand.
         const std::string a = argv[i];

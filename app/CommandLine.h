@@ -28,12 +28,13 @@ struct Options {
     bool IsHeadless() const { return headless || (driver && !window); }
 };
 
-enum class ParseOutcome { Run, StoreTool, Exit };
+enum class ParseOutcome { Run, StoreTool, NotificationsTool, Exit };
 
 struct ParseResult {
     ParseOutcome outcome = ParseOutcome::Run;
     int exitCode = 0;
     std::vector<std::string> storeArgs;  // the words after "store"
+    std::string notificationsDataDir;    // `vornik notifications [--data DIR]`
 };
 
 // Parses argv. A bad option or argument prints one line on standard error and gives exit code 2;

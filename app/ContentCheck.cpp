@@ -3,6 +3,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/render/Shape.h"
+#include "engine/scene2d/ShapeLibrary.h"
 
 namespace vornikapp {
 
@@ -10,6 +12,8 @@ int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
     static const bool registered = [] {
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { engine::AnimatorController::CheckContent(w, e); });
+        engine::Templates::AddContentChecker(
+            [](engine::World& w, std::vector<std::string>& e) { engine::ShapeLibrary::CheckContent(w, e); });
         return true;
     }();
     (void)registered;

@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include "app/DriverServices.h"
 #include "app/DriverState.h"
 #include "app/DriverUi.h"
 #include "engine/ui/UiQuery.h"
@@ -85,6 +86,7 @@ void ListActive(const engine::GameObject& o, json& out) {
 Driver::Driver(Program& program) : _program(program) {
     AddCoreCommands();
     AddUiCommands(*this, program);
+    AddServiceCommands(*this, program);
 }
 
 void Driver::AddCoreCommands() {

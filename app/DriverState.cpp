@@ -1,6 +1,7 @@
 #include "app/DriverState.h"
 
 #include "app/Driver.h"
+#include "app/DriverServices.h"
 #include "engine/core/World.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
@@ -23,6 +24,7 @@ void AddGameState(engine::World& world, nlohmann::json& reply) {
         reply["level"] = d->GetLevel();
         reply["mapLevel"] = d->GetMapLevel();
     }
+    AddServiceState(world, reply);
 }
 
 bool UntilHolds(engine::World& world, const nlohmann::json& until) {

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/ServicesSetup.h"
+
 #include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -74,6 +76,7 @@ bool Program::Start() {
     }
 
     w.SetContentRoot(_options.contentDir);
+    SetUpServices(w, dataDir, _options.offline, _options.IsHeadless());
     // The event system exists before the scene, so input reaches the interface from the first frame.
     w.Service<engine::EventSystem>();
     w.Service<engine::Display>().AddLayer(engine::Display::kUiLayer, "ui",

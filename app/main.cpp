@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/Driver.h"
+#include "app/NotificationsTool.h"
 #include "app/Program.h"
 #include "app/StoreTool.h"
 #include "engine/core/Log.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     if (parsed.outcome == vornikapp::ParseOutcome::Exit) return parsed.exitCode;
     if (parsed.outcome == vornikapp::ParseOutcome::StoreTool)
         return vornikapp::RunStoreTool(parsed.storeArgs, std::cout, std::cerr);
+    if (parsed.outcome == vornikapp::ParseOutcome::NotificationsTool)
+        return vornikapp::ListNotifications(parsed.notificationsDataDir, std::cout, std::cerr);
 
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);

@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-Vec2 Rotate(Vec2 v, float degrees) {
-    if (degrees == 0) return v;
-    const float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 }  // namespace
 
@@ -44,13 +39,64 @@ void GameObject::SetActive(bool active) {
     else _world->DeactivateTree(*this);
 }
 
+namespace {
+
+// A 2D affine map (x' = a x + c y + tx, y' = b x + d y + ty) with z carried alongside. Composing
+// matrices, rather than adding angles and multiplying scales, keeps a turned child of a mirrored
+// parent (a fighter facing left raising an arm) where it is drawn.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    float z = 0, zScale = 1;
+
+    static Affine Local(const Transform& t) {
+        const float r = t.localEulerAngles.z * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+        Affine m;
+        m.a = cs * t.localScale.x;
+        m.b = sn * t.localScale.x;
+        m.c = -sn * t.localScale.y;
+        m.d = cs * t.localScale.y;
+        m.tx = t.localPosition.x;
+        m.ty = t.localPosition.y;
+        m.z = t.localPosition.z;
+        m.zScale = t.localScale.z;
+        return m;
+    }
+    Affine operator*(const Affine& o) const {  // this after o
+        Affine m;
+        m.a = a * o.a + c * o.b;
+        m.b = b * o.a + d * o.b;
+        m.c = a * o.c + c * o.d;
+        m.d = b * o.c + d * o.d;
+        m.tx = a * o.tx + c * o.ty + tx;
+        m.ty = b * o.tx + d * o.ty + ty;
+        m.z = z + zScale * o.z;
+        m.zScale = zScale * o.zScale;
+        return m;
+    }
+    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z + zScale * p.z}; }
+    Vec3 ApplyInverse(Vec3 p) const {
+        const float det = a * d - b * c;
+        const float x = p.x - tx, y = p.y - ty;
+        if (det == 0) return {0, 0, zScale != 0 ? (p.z - z) / zScale : 0};
+        return {(d * x - c * y) / det, (-b * x + a * y) / det, zScale != 0 ? (p.z - z) / zScale : 0};
+    }
+};
+
+Affine WorldMatrix(const GameObject& o) {
+    Affine m = Affine::Local(o.transform());
+    for (const GameObject* p = o.parent(); p; p = p->parent()) m = Affine::Local(p->transform()) * m;
+    return m;
+}
+
+}  // namespace
+
 Vec3 GameObject::position() const {
     if (!_parent) return _transform.localPosition;
-    return _parent->TransformPoint(_transform.localPosition);
+    return WorldMatrix(*_parent).Apply(_transform.localPosition);
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    _transform.localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    _transform.localPosition = _parent ? WorldMatrix(*_parent).ApplyInverse(world) : world;
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -60,25 +106,14 @@ Vec3 GameObject::lossyScale() const {
 }
 
 float GameObject::worldRotationZ() const {
-    float r = _transform.localEulerAngles.z;
-    for (const GameObject* p = _parent; p; p = p->_parent) r += p->_transform.localEulerAngles.z;
-    return r;
+    const Affine m = WorldMatrix(*this);
+    // The angle of the object's x axis on screen (a mirrored parent turns it by half a turn).
+    return std::atan2(m.b, m.a) / kDegToRad;
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const {
-    const Vec3 s = lossyScale();
-    const Vec2 xy = Rotate({local.x * s.x, local.y * s.y}, worldRotationZ());
-    const Vec3 origin = position();
-    return {origin.x + xy.x, origin.y + xy.y, origin.z + local.z * s.z};
-}
+Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix(*this).Apply(local); }
 
-Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    const Vec3 s = lossyScale();
-    const Vec3 origin = position();
-    const Vec2 xy = Rotate({world.x - origin.x, world.y - origin.y}, -worldRotationZ());
-    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
-    return {safeDiv(xy.x, s.x), safeDiv(xy.y, s.y), safeDiv(world.z - origin.z, s.z)};
-}
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix(*this).ApplyInverse(world); }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == _parent) return;

@@ -13,6 +13,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/level/Map.h"
 #include "game/meta/MenuDailyMissions.h"
+#include "game/services/ABTestingManager.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik {
@@ -172,8 +173,9 @@ bool Game::GameLoop() const {
 }
 
 bool Game::AbLongBiomes() const {
-    // TODO: ask the services layer's A/B sample once it is in.
-    return false;
+    Toolbelt::VnManager* services = vnManager();
+    Toolbelt::ABTestingManager* ab = services ? services->abTestingManager() : nullptr;
+    return ab && ab->IsPlayerSample("long-biomes");
 }
 
 }  // namespace Vornik

@@ -1,8 +1,13 @@
 #include "game/framework/AResourcesManager.h"
 
+#include "game/services/VnConfig.h"
+#include "game/services/VnManager.h"
+
 namespace Vornik {
 
-// TODO: read the services configuration's log category once it is loaded; off until then.
-bool ResourceLogsEnabled() { return false; }
+bool ResourceLogsEnabled() {
+    Toolbelt::VnManager* services = Toolbelt::VnManager::instance.Get();
+    return services && services->vnConfig.activeLogs == Toolbelt::VnConfig::RessourceLoader;
+}
 
 }  // namespace Vornik

@@ -206,3 +206,27 @@ TEST_F(LifecycleTest, OwnedListenerDiesWithItsOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransformTest, WorldPositionsComposeMirroredAndTurnedParents) {
+    World world;
+    GameObject* fighter = world.CreateObject("Fighter");
+    fighter->SetLocalPosition({10, 0, 0});
+    fighter->SetLocalScale({-1, 1, 1});  // facing left
+    GameObject* arm = world.CreateObject("Arm", fighter);
+    arm->SetLocalEulerAngles({0, 0, 90});  // raised
+    GameObject* hand = world.CreateObject("Hand", arm);
+    hand->SetLocalPosition({2, 0, 0});  // at the end of the arm
+    const Vec3 p = hand->position();
+    EXPECT_NEAR(p.x, 10, 1e-5);  // straight up from the shoulder, mirrored or not
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    const Vec3 back = arm->InverseTransformPoint(p);
+    EXPECT_NEAR(back.x, 2, 1e-5);
+    EXPECT_NEAR(back.y, 0, 1e-5);
+    hand->SetPosition({12, 0, 0});
+    EXPECT_NEAR(hand->position().x, 12, 1e-5);
+    EXPECT_NEAR(hand->position().y, 0, 1e-5);
+}
+
+}  // namespace
