@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/framework/DataManager.h"
+#include "game/framework/Raycaster.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/framework/TimeManager.h"
 
@@ -21,6 +22,7 @@ void RegisterGame(engine::ComponentRegistry& registry) {
 
 void RegisterFramework(engine::ComponentRegistry& registry) {
     registry.Add<DataManager>("DataManager");
+    registry.Add<Raycaster>("Raycaster");
     registry.Add<ResourcesManager>("ResourcesManager");
     registry.Add<TimeManager>("TimeManager");
 }
