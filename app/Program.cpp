@@ -25,6 +25,31 @@ namespace vornikapp {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The on-screen keyboard stands in as a text box over the bottom of the screen; typing goes into it,
+// Enter confirms and Escape cancels.
+void DrawKeyboard(engine::World& world, engine::Renderer& r) {
+    auto* kb = world.FindService<engine::TouchKeyboard>();
+    if (!kb || !kb->visible()) return;
+    const float w = static_cast<float>(r.Width()), h = static_cast<float>(r.Height());
+    const float boxH = h * 0.09f, margin = w * 0.04f;
+    const engine::Rect box{margin, h - boxH - margin, w - 2 * margin, boxH};
+    r.FillRect({0, box.y - margin, w, boxH + 2 * margin}, engine::Color{0.05f, 0.06f, 0.09f, 0.92f});
+    r.FillRoundedRect(box, boxH * 0.2f, engine::Color{0.95f, 0.95f, 0.97f, 1});
+    engine::TextStyle style;
+    style.size = boxH * 0.42f;
+    style.hAlign = engine::HAlign::Left;
+    style.vAlign = engine::VAlign::Middle;
+    const bool empty = kb->Text().empty();
+    style.color = empty ? engine::Color{0.55f, 0.55f, 0.6f, 1} : engine::Color{0.1f, 0.1f, 0.12f, 1};
+    std::string shown = empty ? kb->options().placeholder
+                              : kb->options().secure ? std::string(kb->Text().size(), '*') : kb->Text();
+    r.DrawText(shown + (empty ? "" : "|"), {box.x + margin, box.y, box.w - 2 * margin, box.h}, style);
+}
+
+}  // namespace
+
 std::string FindContentDir(const std::string& flag, const char* argv0) {
     if (!flag.empty()) return flag;
     if (const char* env = std::getenv("VORNIK_CONTENT"); env && *env) return env;
@@ -81,6 +106,7 @@ bool Program::Start() {
     w.Service<engine::EventSystem>();
     w.Service<engine::Display>().AddLayer(engine::Display::kUiLayer, "ui",
                                           [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
+    w.Service<engine::Display>().AddLayer(engine::Display::kOverlayLayer, "keyboard", DrawKeyboard);
     Vornik::RegisterGame(w.registry());
 
     // Headless runs keep an off-screen renderer too: layouts measure text with its fonts, and a
@@ -148,6 +174,11 @@ void Program::HandleWindowEvents() {
 
 void Program::Step(float realDt) {
     if (!_started || _quit) return;
+    if (_renderer && !_renderer->IsHeadless()) {
+        auto* kb = _world->FindService<engine::TouchKeyboard>();
+        const bool typing = kb && kb->visible();
+        if (typing != _textInput) _renderer->SetTextInput(_textInput = typing);
+    }
     HandleWindowEvents();
     _world->Frame(realDt);
     ++_frames;

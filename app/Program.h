@@ -52,6 +52,7 @@ private:
     bool _started = false;
     bool _quit = false;
     bool _quitRequested = false;
+    bool _textInput = false;
     int64_t _frames = 0;
     double _realTime = 0;
 };

@@ -106,3 +106,26 @@ TEST_F(DriverTest, ServeStopsAtQuitAndAtEndOfInput) {
 }
 
 }  // namespace
+
+#include "engine/core/World.h"
+#include "engine/platform/TouchKeyboard.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+TEST_F(DriverTest, OnScreenKeyboardIsDrawnAsATextBox) {
+    const std::string before = dir.Str() + "/before.png", after = dir.Str() + "/after.png";
+    std::string error;
+    ASSERT_TRUE(program->Screenshot(before, error)) << error;
+    program->world().Service<engine::TouchKeyboard>().Open("Player", {});
+    ASSERT_TRUE(program->Screenshot(after, error)) << error;
+    engine::Image a, b;
+    ASSERT_TRUE(engine::LoadPngPixels(before, a));
+    ASSERT_TRUE(engine::LoadPngPixels(after, b));
+    // The box sits low on the screen, light on a dark band.
+    const int x = 40, y = 1344 - 60;
+    EXPECT_GT(engine::Image::Red(b.At(x, y)), 200);
+    EXPECT_NE(a.At(x, y), b.At(x, y));
+}
+
+}  // namespace
