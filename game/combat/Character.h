@@ -8,6 +8,10 @@
 
 #include <string>
 
+namespace engine {
+class ShapeRenderer;
+}
+
 namespace Vornik {
 
 class CharacterAnimator;
@@ -38,8 +42,8 @@ public:
     bool canUpdateLifeBar_Regen = true;
 
     // The body parts a skin re-dresses, in this order.
-    engine::Ref<engine::GameObject> head, body, shoeL, shoeR, handL, handBackL, handThumbL, handR, handBackR,
-        handThumbR;
+    engine::Ref<engine::ShapeRenderer> head, body, shoeL, shoeR, handL, handBackL, handThumbL, handR,
+        handBackR, handThumbR;
 
     // Own base hit points plus the player's life bonus (the same bonus for every character).
     float hpMax() const;

@@ -11,7 +11,9 @@
 namespace Vornik {
 
 namespace {
-float Clamp01(float v) { return std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 float LifeBarFill::Get(const engine::GameObject* fill) {
@@ -34,10 +36,12 @@ void LifeBarFill::Set(engine::GameObject* fill, float amount) {
 
 void LifeBarFill::TweenTo(engine::GameObject* fill, float amount, float duration) {
     if (!fill) return;
-    engine::tween::KillTweensOf(fill);
+    // No kill of the bar's earlier tween (a search through every tween, too dear for a hit landing
+    // on dozens of zombies at once): a newer tween starts from where the bar is, steps after the
+    // older ones and ends last, so the bar still ends on the latest value.
     engine::Ref<engine::GameObject> ref = fill;
-    engine::tween::To([ref] { return Get(ref.Get()); }, [ref](float v) { Set(ref.Get(), v); }, Clamp01(amount),
-                      duration)
+    engine::tween::To([ref] { return Get(ref.Get()); }, [ref](float v) { Set(ref.Get(), v); },
+                      Clamp01(amount), duration)
         .SetTarget(fill);
 }
 

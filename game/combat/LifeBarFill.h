@@ -12,7 +12,7 @@ class LifeBarFill {
 public:
     static float Get(const engine::GameObject* fill);
     static void Set(engine::GameObject* fill, float amount);
-    // Replaces any running fill tween of that bar, so rapid hits end on the latest value.
+    // Eases the bar to `amount`; after rapid calls it ends on the latest value.
     static void TweenTo(engine::GameObject* fill, float amount, float duration);
 };
 

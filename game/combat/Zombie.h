@@ -1,12 +1,18 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/scene2d/Material.h"
+#include "engine/tween/TweenHandle.h"
 #include "game/combat/EventZombie.h"
 #include "game/framework/BigNumber.h"
 #include "game/framework/VnBehaviour.h"
 
 #include <string>
 #include <vector>
+
+namespace engine {
+class ShapeRenderer;
+}
 
 namespace Vornik {
 
@@ -43,10 +49,10 @@ public:
 
     // One roll against the player's chances (percent) decides the tier.
     struct Hit {
-        float damage;          // shown on the pop-up
-        float multiplier;      // 1 normal, 2 critical, 4 super, 8 hyper
+        float damage;      // shown on the pop-up
+        float multiplier;  // 1 normal, 2 critical, 4 super, 8 hyper
         engine::Rgba color;
-        int layerBoost;        // added to the pop-up's sorting order
+        int layerBoost;  // added to the pop-up's sorting order
         bool critical;
     };
     static Hit RollHit(float damageValue, float roll, float criticalChances, float superCriticalChances,
@@ -59,6 +65,7 @@ public:
 
     static constexpr float kRollMax = 100;
     static constexpr float kBlinkSeconds = 0.00125f;
+    static constexpr float kBlinkFlashes = 2;
     static constexpr float kGoldEffectHeight = 2.5f;
     static constexpr float kLifeBarTweenSeconds = 0.1f;
 
@@ -70,18 +77,19 @@ private:
     void Dead();
     void SpawnPopUp(const Hit& hit);
     void Blink();
+    void Blink(engine::ShapeRenderer& renderer, float duration);
     void TweenLifeBar(float fill);
 
     float _hpBase = 0;
     bool _isDead = false;
-    std::vector<engine::Ref<engine::GameObject>> _arrRenderers;
+    std::vector<engine::Ref<engine::ShapeRenderer>> _arrRenderers;
     engine::Ref<ZombieMovement> _zombieMovement;
     engine::Ref<ZombieAttack> _zombieAttack;
     engine::Ref<ZombieAnimator> _zombieAnimator;
     engine::TemplateRef _popUpDamageTaken;
     engine::TemplateRef _vfxGoldDirectional;
-    engine::Rgba _blinkColor{1, 1, 1, 1};
-    bool _blinking = false;
+    // Shown briefly on a hit; a renderer already wearing it (by name) is mid-blink.
+    engine::Material _blinkMat{"Blink", {1, 1, 1, 1}, {1, 1, 1, 1}, 1};
 };
 
 }  // namespace Vornik

@@ -14,7 +14,8 @@ public:
     float speed = 1;
 
     bool CanMove() const { return _canMove; }
-    void SetCanMove(bool value) { _canMove = value; }
+    // A zombie that stops walking also stops its walk animation.
+    void SetCanMove(bool value);
 
     void Wake() override;
     void Update() override;

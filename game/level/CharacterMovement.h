@@ -33,6 +33,7 @@ public:
 
 private:
     void SearchForNextStep();
+    bool IsPassedAndEmpty(const MapStep& step) const;
     MapStep* CheckForNextStep();
 
     engine::Ref<Character> _characterParent;

@@ -28,6 +28,8 @@ public:
     ZombieGroup* zombieGroup() const;
     // The group's living zombies; empty without a group.
     const std::vector<engine::Ref<Zombie>>& ListZombies() const;
+    // No group, or a group collected empty: nothing here will ever clear the step.
+    bool HasNothingToFight() const;
 
     void Wake() override;
     void Fields(engine::FieldVisitor& v) override;

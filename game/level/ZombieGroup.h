@@ -25,6 +25,8 @@ public:
     int NbEnemies() { return GetNbEnemies(); }
     const std::vector<engine::Ref<Zombie>>& ListZombies() const { return _listZombies; }
     int nbZombiesAlive = 0;
+    // Collected with no zombie at all: no death will ever clear the step.
+    bool IsEmptyGroup() const { return isInit && _nbCollected == 0; }
 
     // The last step's finish: slow motion of kSlowMotionScale for kSlowMotionSeconds of real time,
     // the step cleared after kLastStepClearDelay, Game.Win after kLastStepWinDelay (game seconds).
@@ -47,6 +49,7 @@ private:
     engine::Ref<MapStep> _mapStepParent;
     std::vector<engine::Ref<Zombie>> _listZombies;
     bool isInit = false;
+    int _nbCollected = 0;
 };
 
 }  // namespace Vornik

@@ -1,0 +1,90 @@
+"""The level curve: map templates for both sets and the three challenge maps.
+
+Map number i (0-based; map level i + 1) has _nbStepToClear steps to clear plus one spare step past
+the last (the hero walks into it during the win), groups that grow with i, and tougher kinds as i
+rises. Steps sit STEP_GAP units apart; a step is found when its collider, DETECT_AHEAD units behind
+the step itself, enters the search box ahead of the hero, so its group appears off screen and walks
+in."""
+import json, os, random
+
+STEP_GAP = 16
+FIRST_STEP = 14
+DETECT_AHEAD = 6
+BIOMES = ["Meadow", "Desert", "Snow", "Graveyard"]
+
+def step(name, x, zombies):
+    """zombies: list of (template or None for a spawner, x offset)."""
+    kids = []
+    for i, (tpl, dx) in enumerate(zombies):
+        if tpl is None:
+            kids.append({"name": f"Spawn{i}", "position": [round(dx, 2), 0], "components": [{"type": "ZombieSpawn"}]})
+        else:
+            kids.append({"template": tpl, "name": f"{tpl.split('/')[-1]}{i}", "position": [round(dx, 2), 0]})
+    return {"name": name, "layer": "MapStep", "position": [x, 0],
+            "components": [{"type": "MapStep", "_ZombieGroupSpawnPos": f"Path/{name}/Spawn"},
+                           {"type": "BoxCollider", "center": [-DETECT_AHEAD, 0, 0], "size": [1, 2, 2]}],
+            "children": [{"name": "Spawn", "components": [{"type": "ZombieGroup", "_zombieParent": f"Path/{name}/Spawn/Zombies"}],
+                          "children": [{"name": "Zombies", "children": kids}]}]}
+
+def map_template(name, biome, nb, steps, kinds, key=""):
+    comp = {"type": "Map", "zombiesTypes": kinds, "challengerKey": key, "_chunkToGenerate": f"Chunks/{biome}",
+            "_spawnOffset": 6, "_baseChunkSpeed": 4, "_nbStepToClear": nb}
+    comp["_path"] = "Path"
+    return {"name": name, "components": [comp], "children": [{"name": "Path", "children": steps}]}
+
+def kinds_for(i):
+    k = ["Zombies/Walker"]
+    if i >= 2: k.append("Zombies/Runner")
+    if i >= 5: k.append("Zombies/Crawler")
+    if i >= 12: k.append("Zombies/Spitter")
+    return k
+
+def level_map(i, biome_len, seed):
+    rnd = random.Random(seed * 1000 + i)
+    nb = 3 if i < 5 else 4 if i < 12 else 5 if i < 20 else 6
+    kinds = kinds_for(i)
+    steps = []
+    for s in range(nb + 1):
+        last = s == nb - 1
+        spare = s == nb
+        size = min(2 + i // 4 + (1 if last else 0), 7) if not spare else 2
+        if i == 0: size = [2, 2, 3, 2][s]
+        zs, dx = [], 0.0
+        for z in range(size):
+            if last and i >= 8 and z == size - 1:
+                tpl = "Zombies/Brute"
+            elif i >= 3 and rnd.random() < 0.3:
+                tpl = None  # a spawner: one of the map's kinds, drawn when the level starts
+            else:
+                tpl = rnd.choice(kinds)
+            zs.append((tpl, dx))
+            dx += rnd.uniform(0.8, 1.5)
+        steps.append(step(f"Step{s + 1}", FIRST_STEP + s * STEP_GAP, zs))
+    biome = BIOMES[(i // biome_len) % len(BIOMES)]
+    return map_template(f"Map{i}", biome, nb, steps, kinds)
+
+def challenge(name, boss, minion, biome, sizes):
+    steps = []
+    for s, n in enumerate(sizes):
+        zs = [(f"Zombies/Challenges/{minion}", j * 1.1) for j in range(n)]
+        if s == len(sizes) - 1:
+            zs.append((f"Zombies/Challenges/{boss}", n * 1.1 + 0.6))
+        steps.append(step(f"Step{s + 1}", FIRST_STEP + s * STEP_GAP, zs))
+    return map_template(name, biome, len(sizes), steps, [f"Zombies/Challenges/{minion}"], key=name)
+
+def dump(root, rel, data):
+    path = os.path.join(root, rel + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+def build(root, count=24):
+    for i in range(count):
+        dump(root, f"Maps/Map{i}", level_map(i, 5, 1))
+        dump(root, f"MapsSet2/Map{i}", level_map(i, 10, 2))
+    dump(root, "Challenges/Butcher", challenge("Butcher", "Butcher", "ButcherHelper", "Graveyard", [3, 3, 2]))
+    horde = challenge("Horde", "HordeRunner", "Horde", "Desert", [6, 7, 8])
+    dump(root, "Challenges/Horde", horde)
+    dump(root, "Challenges/DevilJ", challenge("DevilJ", "DevilJ", "Imp", "Snow", [3, 4, 3]))
+
