@@ -58,6 +58,14 @@ TEST_F(MapTest, TooFewStepsLogsAndStillWinsByCounting) {
     EXPECT_EQ(game()->state(), Game::States::Win);
 }
 
+TEST_F(MapTest, NoStepsToClearCountsEveryStepAndMarksNoneLast) {
+    Play("Fight/Zero");
+    EXPECT_EQ(map_()->lastStep(), nullptr);
+    EXPECT_EQ(map_()->nbEnemiesTotalToKill(), 2);
+    map_()->NotifyStepCleared();
+    EXPECT_EQ(game()->state(), Game::States::Win);
+}
+
 TEST_F(MapTest, NoWinAfterADefeat) {
     Play("Fight/Single");
     game()->Lose();
