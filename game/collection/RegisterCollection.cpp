@@ -1,12 +1,18 @@
 #include "game/framework/RegisterFramework.h"
 
 #include "engine/core/ComponentRegistry.h"
-
+#include "game/collection/AlliesList.h"
+#include "game/collection/Invocation.h"
+#include "game/collection/ItemReward.h"
+#include "game/collection/WeaponsList.h"
 
 namespace Vornik {
 
 void RegisterCollection(engine::ComponentRegistry& registry) {
-    (void)registry;
+    registry.Add<AlliesList>("AlliesList");
+    registry.Add<Invocation>("Invocation");
+    registry.Add<ItemReward>("ItemReward");
+    registry.Add<WeaponsList>("WeaponsList");
 }
 
 }  // namespace Vornik

@@ -13,6 +13,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/level/Map.h"
 #include "game/meta/MenuDailyMissions.h"
+#include "game/meta/Mission.h"
 #include "game/services/ABTestingManager.h"
 #include "game/services/VnManager.h"
 
@@ -130,7 +131,8 @@ void Game::Reset() {
 }
 
 void Game::UpdateMission() {
-    // The HUD's level mission re-checks itself once missions exist.
+    if (MenuGame* m = menuGame.Get())
+        if (Mission* mission = m->currentMission()) mission->UpdateMission();
 }
 
 void Game::EventUpgrade() {

@@ -1,16 +1,59 @@
 #include "game/flow/MenuLose.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/level/Map.h"
+#include "game/meta/MenuChallenges.h"
 
 namespace Vornik {
 
+void MenuLose::Fields(engine::FieldVisitor& v) {
+    v("bRetry", bRetry);
+}
+
+namespace {
+// The lose menu offers the shop from the second ended run on, whatever the level.
+constexpr int kShopOfferAfterGames = 1;
+}  // namespace
+
+void MenuLose::Start() {
+    if (engine::Button* b = bRetry.Get())
+        b->onClick.AddListener(this, [this] {
+            AfterInterstitial([this] {
+                Game* g = game();
+                if (g && gameObject()->activeInHierarchy()) g->setState(Game::States::Home);
+            });
+        });
+}
+
 void MenuLose::OnEnable() {
+    if (ResourcesManager* r = resourcesManager()) r->forceMapChallenge = {};
     if (Game* g = game()) ++g->NbOfGames;
     InvokeCallback(kReturnDelay, [this] { GoHome(); });
 }
 
 void MenuLose::GoHome() {
-    if (Game* g = game()) g->setState(Game::States::Home);
+    Game* g = game();
+    DataManager* d = dataManager();
+    Map* m = g ? g->map() : nullptr;
+    const bool challenge = m && !m->challengerKey.empty();
+    if (g && d && d->GetLevel() > kLoopAboveLevel && !g->GameLoop() && !challenge) {
+        d->PrevMapLevel(kLoopMapStepBack);
+        g->EnableLoop(true);
+    }
+    if (MenuGame* hud = g ? g->menuGame.Get() : nullptr)
+        if (MenuChallenges* c = hud->menuChallenges.Get()) c->EnableChallenges(true);
+    InvokeCallback(kHomeDelay, [this] {
+        if (Game* game = this->game()) game->setState(Game::States::Home);
+    });
+}
+
+void MenuLose::OnDisable() {
+    OfferShopPopUp(kShopOfferAfterGames, true);
 }
 
 }  // namespace Vornik

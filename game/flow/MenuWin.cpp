@@ -1,21 +1,254 @@
 #include "game/flow/MenuWin.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/collection/AlliesList.h"
+#include "game/collection/Invocation.h"
+#include "game/collection/ItemReward.h"
+#include "game/collection/WeaponsList.h"
+#include "game/combat/Character.h"
+#include "game/combat/Weapon.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/level/Map.h"
+#include "game/meta/MenuChallenges.h"
+#include "game/progression/Player.h"
+#include "game/progression/StatType.h"
+#include "game/progression/StatsManager.h"
+
+#include <vector>
 
 namespace Vornik {
+
+namespace {
+
+// The win menu offers the shop only past this level.
+constexpr int kShopOfferAboveLevel = 10;
+
+bool TierOpen(RarityTier tier, int level) {
+    return level >= Invocation::GetTierUnlockLevel(tier);
+}
+
+engine::TemplateRef Pick(engine::Random& random, const std::vector<engine::TemplateRef>& pool) {
+    if (pool.empty()) return {};
+    return pool[static_cast<size_t>(random.Range(0, static_cast<int>(pool.size())))];
+}
+
+MenuChallenges* Challenges(const Game* g) {
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    return hud ? hud->menuChallenges.Get() : nullptr;
+}
+
+}  // namespace
+
+void MenuWin::Fields(engine::FieldVisitor& v) {
+    v("bNext", bNext);
+    v("rewardsPos", rewardsPos);
+}
 
 void MenuWin::Wake() {
     AMenu::Wake();
     gameObject()->SetActive(false);  // starts hidden
 }
 
+void MenuWin::Start() {
+    if (engine::Button* b = bNext.Get())
+        b->onClick.AddListener(this, [this] {
+            AfterInterstitial([this] {
+                // The button ends the menu as the delay would (door open, next-level button back in
+                // loop mode), and only while the menu is up, so the return home happens once.
+                if (gameObject()->activeInHierarchy()) EndMenuWin();
+            });
+        });
+}
+
 void MenuWin::OnEnable() {
-    if (Game* g = game()) ++g->NbOfGames;
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    if (hud) hud->ShowNextLevel(false);
+    _shown = 0;
+
+    ResourcesManager* r = resourcesManager();
+    if (r && !r->forceMapChallenge.IsEmpty()) {
+        // A won challenge: its level goes up and it pays disks instead of the level's rewards.
+        Map* m = g ? g->map() : nullptr;
+        if (DataManager* d = dataManager(); d && m) {
+            const std::string key = "Level" + m->challengerKey;
+            d->SetInt(key, d->GetInt(key) + 1);
+        }
+        MenuChallenges* c = Challenges(g);
+        if (c) c->UpdateButtons();
+        r->forceMapChallenge = {};
+        if (c) c->EnableChallenges(false);
+        RewardsDisks(kChallengeDisks);
+    } else {
+        int base = 0;
+        Player* p = player();
+        if (Character* hero = p ? p->character.Get() : nullptr)
+            if (StatsManager* stats = hero->statsManager())
+                base = static_cast<int>(stats->ValueOr(StatType::RewardNbBase, 0));
+        int n = base + (p ? p->rewardsNb : 0);
+        if (g && g->GameLoop()) n /= 3;
+        Rewards(n);
+    }
+
+    if (g) ++g->NbOfGames;
+    if (hud) {
+        hud->CloseDoor(true);
+        if (WeaponsList* w = hud->weaponList.Get()) w->CheckUnlockAllWeapons();
+        if (AlliesList* a = hud->alliesList.Get()) a->CheckUnlockAllAllies();
+    }
     InvokeCallback(kReturnDelay, [this] { EndMenuWin(); });
 }
 
+void MenuWin::OnDisable() {
+    DataManager* d = dataManager();
+    OfferShopPopUp(0, d && d->GetLevel() > kShopOfferAboveLevel);
+}
+
+void MenuWin::Rewards(int amount) {
+    if (amount <= 0) return;
+    DataManager* d = dataManager();
+    const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
+    // A refused draw is drawn again; pools that hold nothing acceptable for this level would make
+    // that go on for ever, so the batch ends after kMaxRewardDraws refusals in a row.
+    for (int draw = 0; draw < kMaxRewardDraws; ++draw) {
+        const engine::TemplateRef reward = RandomReward();
+        if (!AcceptReward(reward, level)) continue;
+        Show(reward);
+        InvokeCallback(kRewardCadence, [this, amount] { Rewards(amount - 1); });
+        return;
+    }
+    engine::Log::Error(
+        "win rewards: no acceptable reward for level {} in {} draws; {} reward(s) not paid "
+        "(check the reward pools)",
+        level, kMaxRewardDraws, amount);
+}
+
+void MenuWin::RewardsDisks(int amount) {
+    if (amount <= 0) return;
+    ResourcesManager* r = resourcesManager();
+    const engine::TemplateRef disk = r ? Pick(world().random(), r->disks) : engine::TemplateRef{};
+    if (disk.IsEmpty()) {
+        engine::Log::Error("win rewards: no disk reward templates; {} disk reward(s) not paid", amount);
+        return;
+    }
+    Show(disk);
+    InvokeCallback(kRewardCadence, [this, amount] { RewardsDisks(amount - 1); });
+}
+
+engine::GameObject* MenuWin::Show(const engine::TemplateRef& reward) {
+    engine::GameObject* parent = rewardsPos.Get();
+    engine::GameObject* o = engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject());
+    if (!o) return nullptr;
+    if (auto* rect = o->GetComponent<engine::RectTransform>()) {
+        const int slot = _shown % kRewardSlots;
+        const int col = slot % kRewardsPerRow;
+        const int row = slot / kRewardsPerRow;
+        const float centre = (kRewardsPerRow - 1) * 0.5f;
+        rect->SetAnchoredPosition(
+            {(static_cast<float>(col) - centre) * kRewardSpacing, -static_cast<float>(row) * kRewardSpacing});
+    }
+    ++_shown;
+    return o;
+}
+
+engine::TemplateRef MenuWin::RandomReward() {
+    DataManager* d = dataManager();
+    ResourcesManager* r = resourcesManager();
+    if (!d || !r) return {};
+    const std::vector<engine::TemplateRef>& commun = r->itemRewardsCommun;
+    const int level = d->GetLevel();
+    if (!d->GetBool(FIRST_WEAPON)) {
+        d->SetBool(FIRST_WEAPON, true);
+        ScheduleFinger(kFirstWeaponFinger);
+        return commun.empty() ? engine::TemplateRef{} : commun[0];
+    }
+    if (level == kFirstAllyLevel && !d->GetBool(FIRST_ALLY)) {
+        d->SetBool(FIRST_ALLY, true);
+        ScheduleFinger(kFirstAllyFinger);
+        return commun.size() < 2 ? engine::TemplateRef{} : commun[1];
+    }
+    const int c = world().random().Range(0, kTierDraw);
+    if (c < kRareFrom || !TierOpen(RarityTier::Rare, level)) return Pick(world().random(), commun);
+    if (c < kEpicFrom || !TierOpen(RarityTier::Epic, level))
+        return Pick(world().random(), r->itemRewardsMedium);
+    if (c < kLegendaryFrom || !TierOpen(RarityTier::Legendary, level))
+        return Pick(world().random(), r->itemRewardsRare);
+    if (c < kNightmareFrom || !TierOpen(RarityTier::Nightmare, level))
+        return Pick(world().random(), r->itemRewardsLegendary);
+    return Pick(world().random(), r->itemRewardsNightmare);
+}
+
+void MenuWin::ScheduleFinger(int index) {
+    // On the Game component, so the pointer still comes after this menu has gone.
+    Game* g = game();
+    if (!g) return;
+    engine::Ref<Game> ref = g;
+    g->InvokeCallback(kFingerDelay, [ref, index] { MenuGame::ShowFinger(ref.Get(), index); });
+}
+
+bool MenuWin::AcceptReward(const engine::TemplateRef& reward, int level) {
+    if (reward.IsEmpty()) return false;
+    const RewardFacts& f = Facts(reward);
+    if (!f.built) return false;
+    if (!f.weapon.empty() && f.weaponLevelUnlock > level + 1) return false;
+    if (!f.character.empty() && f.characterLevelUnlock > level + 1) return false;
+    ResourcesManager* r = resourcesManager();
+    const std::vector<engine::TemplateRef> none;
+    const std::vector<engine::TemplateRef>& commun = r ? r->itemRewardsCommun : none;
+    // The two levels of the tutorial: only the first weapon, then only the first ally.
+    if (level == 2) {
+        if (!f.character.empty()) return false;
+        if (!f.weapon.empty() && (commun.empty() || f.weapon != Facts(commun[0]).weapon)) return false;
+    }
+    if (level == kFirstAllyLevel) {
+        if (!f.weapon.empty()) return false;
+        if (!f.character.empty() && (commun.size() < 2 || f.character != Facts(commun[1]).character))
+            return false;
+    }
+    return true;
+}
+
+const MenuWin::RewardFacts& MenuWin::Facts(const engine::TemplateRef& reward) {
+    auto found = _facts.find(reward.path);
+    if (found != _facts.end()) return found->second;
+    RewardFacts f;
+    // Built under an inactive holder, so nothing wakes: only the authored fields are read.
+    engine::GameObject* holder = world().CreateObject("RewardFacts");
+    holder->SetActive(false);
+    engine::GameObject* o = engine::Templates::Instantiate(world(), reward, holder);
+    if (ItemReward* item = o ? o->GetComponent<ItemReward>() : nullptr) {
+        f.built = true;
+        f.weapon = item->Weapon.path;
+        f.character = item->character.path;
+        if (!item->Weapon.IsEmpty())
+            if (engine::GameObject* w = engine::Templates::Instantiate(world(), item->Weapon, holder))
+                if (Weapon* weapon = w->GetComponent<Weapon>()) f.weaponLevelUnlock = weapon->levelUnlock;
+        if (!item->character.IsEmpty())
+            if (engine::GameObject* ch = engine::Templates::Instantiate(world(), item->character, holder))
+                if (Character* c = ch->GetComponent<Character>()) f.characterLevelUnlock = c->levelUnlock;
+    } else if (o) {
+        engine::Log::Error("reward template \"{}\" has no ItemReward component", reward.path);
+    }
+    world().Destroy(holder);
+    return _facts.emplace(reward.path, f).first->second;
+}
+
 void MenuWin::EndMenuWin() {
-    if (Game* g = game()) g->setState(Game::States::Home);
+    Game* g = game();
+    if (MenuChallenges* c = Challenges(g)) c->UpdateButtons();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    if (hud) hud->CloseDoor(false);
+    if (g) g->setState(Game::States::Home);
+    if (hud && g && g->GameLoop()) hud->ShowNextLevel(true);
 }
 
 }  // namespace Vornik

@@ -6,7 +6,16 @@
 
 namespace Vornik {
 
-void ResourcesManager::Fields(engine::FieldVisitor& v) { v("forceMapChallenge", forceMapChallenge); }
+void ResourcesManager::Fields(engine::FieldVisitor& v) {
+    v("missions", missions);
+    v("itemRewardsCommun", itemRewardsCommun);
+    v("itemRewardsMedium", itemRewardsMedium);
+    v("itemRewardsRare", itemRewardsRare);
+    v("itemRewardsLegendary", itemRewardsLegendary);
+    v("itemRewardsNightmare", itemRewardsNightmare);
+    v("disks", disks);
+    v("forceMapChallenge", forceMapChallenge);
+}
 
 void ResourcesManager::Wake() {
     AResourcesManager::Wake();

@@ -14,6 +14,18 @@ public:
     inline static std::string PATH_MAP = "Maps/";
     static constexpr const char* kLongBiomesPath = "MapsSet2/";
 
+    // The level missions in order; the HUD shows missions["Mission"], then its loop mission.
+    std::vector<engine::TemplateRef> missions;
+    // Reward pools by tier (ItemReward templates). itemRewardsCommun[0] carries the first weapon and
+    // [1] the first ally, which new players are handed before any random draw.
+    std::vector<engine::TemplateRef> itemRewardsCommun;
+    std::vector<engine::TemplateRef> itemRewardsMedium;
+    std::vector<engine::TemplateRef> itemRewardsRare;
+    std::vector<engine::TemplateRef> itemRewardsLegendary;
+    std::vector<engine::TemplateRef> itemRewardsNightmare;
+    // Disk rewards, paid after a won challenge.
+    std::vector<engine::TemplateRef> disks;
+
     // Set for the duration of a challenge: the map to play next.
     engine::TemplateRef forceMapChallenge;
     // The template last handed out for a normal level; cleared when the next map is not simply the next one.

@@ -1,10 +1,22 @@
 #include "game/framework/RegisterFramework.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/meta/ButtonDailyMissions.h"
+#include "game/meta/MenuChallenges.h"
 #include "game/meta/MenuDailyMissions.h"
+#include "game/meta/Mission.h"
+#include "game/meta/NoGemPopup.h"
+#include "game/meta/PopupShop.h"
 
 namespace Vornik {
 
-void RegisterMeta(engine::ComponentRegistry& registry) { registry.Add<MenuDailyMissions>("MenuDailyMissions"); }
+void RegisterMeta(engine::ComponentRegistry& registry) {
+    registry.Add<ButtonDailyMissions>("ButtonDailyMissions");
+    registry.Add<MenuChallenges>("MenuChallenges");
+    registry.Add<MenuDailyMissions>("MenuDailyMissions");
+    registry.Add<Mission>("Mission");
+    registry.Add<NoGemPopup>("NoGemPopup");
+    registry.Add<PopupShop>("PopupShop");
+}
 
 }  // namespace Vornik

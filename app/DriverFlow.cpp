@@ -1,0 +1,95 @@
+#include "app/DriverFlow.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/collection/ItemReward.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/flow/MenuHome.h"
+#include "game/flow/MenuLose.h"
+#include "game/flow/MenuWin.h"
+#include "game/flow/Tab.h"
+#include "game/flow/UI_LevelProgressBar.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace vornikapp {
+
+namespace {
+
+using json = nlohmann::json;
+
+bool Shown(const Vornik::AMenu* menu) {
+    return menu && menu->gameObject()->activeInHierarchy();
+}
+
+json TextOf(const engine::Ref<engine::Text>& ref) {
+    const engine::Text* t = ref.Get();
+    return t ? json(t->VisibleText()) : json(nullptr);
+}
+
+std::string TabName(const Vornik::Tab& tab) {
+    return tab.gameObject()->name();
+}
+
+}  // namespace
+
+void AddFlowState(engine::World& world, nlohmann::json& reply) {
+    (void)world;  // the game's menus are reached through its registry
+    Vornik::Game* g = Vornik::VnBehaviour::GAME.Get();
+    if (!g) return;
+    const char* menu = nullptr;
+    if (Shown(g->menuWin.Get()))
+        menu = "Win";
+    else if (Shown(g->menuLose.Get()))
+        menu = "Lose";
+    else if (Shown(g->menuHome.Get()))
+        menu = "Home";
+    reply["menu"] = menu ? json(menu) : json(nullptr);
+
+    Vornik::MenuGame* hud = g->menuGame.Get();
+    if (!hud) return;
+    reply["loopShown"] = hud->loopShown();
+    const engine::Button* next = hud->bNextLevel.Get();
+    reply["nextLevelShown"] = next && next->gameObject()->activeInHierarchy();
+    const engine::Animator* door = hud->menuDoor.Get();
+    reply["doorClosed"] = door && door->GetBool(Vornik::MenuGame::DOOR_CLOSE);
+    const engine::GameObject* popup = hud->popupShop.Get();
+    reply["shopPopUp"] = popup && popup->activeInHierarchy();
+    // Rewards start under the win menu and move into the HUD's layers: count them across the canvas.
+    const engine::GameObject* canvas =
+        hud->gameObject()->parent() ? hud->gameObject()->parent() : hud->gameObject();
+    reply["rewardsOnTheWay"] = canvas->GetComponentsInChildren<Vornik::ItemReward>().size();
+
+    const Vornik::UI_LevelProgressBar* bar = hud->levelProgressBar.Get();
+    reply["hud"] = {{"coins", TextOf(hud->tCoins)},
+                    {"gems", TextOf(hud->tGems)},
+                    {"level", TextOf(hud->tLevel)},
+                    {"profil", TextOf(hud->tProfilLevel)},
+                    {"progress", bar ? json(bar->fill()) : json(nullptr)}};
+
+    json tabs = json::array();
+    for (const engine::Ref<Vornik::Tab>& ref : hud->tabs) {
+        const Vornik::Tab* t = ref.Get();
+        if (!t) {
+            tabs.push_back(nullptr);
+            continue;
+        }
+        const engine::GameObject* badge = t->notifUp.Get();
+        tabs.push_back({{"name", TabName(*t)},
+                        {"locked", t->locked()},
+                        {"open", t->isOpen()},
+                        {"badge", badge && badge->activeInHierarchy()}});
+    }
+    reply["tabs"] = std::move(tabs);
+    const int open = hud->OpenTabIndex();
+    const Vornik::Tab* openTab = open >= 0 ? hud->tabs[static_cast<size_t>(open)].Get() : nullptr;
+    reply["tab"] = openTab ? json{{"index", open}, {"name", TabName(*openTab)}} : json(nullptr);
+}
+
+}  // namespace vornikapp

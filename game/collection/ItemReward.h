@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "game/framework/BigNumber.h"
+#include "game/framework/VnBehaviour.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace Vornik {
+
+// A prize on its way to the player: built from a reward template under a HUD position, it pops in,
+// waits, flies to the counter or tab where it belongs and pays itself on arrival, then goes away.
+// It takes about 2.75 s from appearing to paying (1.75 s of waiting, 1 s of flight).
+//
+// A template normally carries one kind of prize. The destination and the payment look at the kinds
+// in different orders (a template with coins and a weapon flies to the weapons tab and pays coins).
+class ItemReward : public VnBehaviour {
+public:
+    // Seconds of each phase.
+    static constexpr float kPopSeconds = 0.25f;
+    static constexpr float kWaitSeconds = 1.75f;
+    static constexpr float kShrinkDelay = 0.75f;
+    static constexpr float kShrinkSeconds = 0.25f;
+    static constexpr float kFlightSeconds = 1.0f;
+    // HUD tabs by position that weapons, allies and disks fly to.
+    static constexpr int kWeaponsTab = 1;
+    static constexpr int kAlliesTab = 3;
+    static constexpr int kChallengesTab = 6;
+
+    engine::TemplateRef Weapon;
+    engine::TemplateRef character;
+    // Coins per player level: the payment is coins × the stored level.
+    BigNumber coins;
+    int gems = 0;
+    int disks = 0;
+    bool summoned = false;
+    // A display copy (a shop preview): it neither moves nor pays.
+    bool displayOnly = false;
+
+    // Moves to the layer of departing rewards and flies to its destination.
+    void GoToInventory();
+    // Pays the prize and destroys the reward.
+    void Reward();
+    // Where the reward flies to; null until it leaves, and for a reward that carries nothing.
+    engine::GameObject* finalPos() const { return _finalPos.Get(); }
+
+    void Start() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+private:
+    engine::GameObject* Destination() const;
+    // Reparents under `layer`, keeping the reward where it is on screen.
+    void MoveUnder(engine::GameObject* layer);
+
+    engine::Ref<engine::GameObject> _finalPos;
+};
+
+}  // namespace Vornik

@@ -1,0 +1,17 @@
+#pragma once
+#include "game/flow/Tab.h"
+
+namespace Vornik {
+
+// The merge board's tab. Past level 50 its badge is lit at every launch, until the tab is opened.
+class TabMerge : public Tab {
+public:
+    static constexpr int kBadgeAboveLevel = 50;
+    void Wake() override;
+    void OpenTab() override;
+
+protected:
+    const char* PanelField() const override { return "menuMerge"; }
+};
+
+}  // namespace Vornik
