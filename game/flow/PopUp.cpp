@@ -79,7 +79,8 @@ void PopUp::Update() {
 
 void PopUp::LateUpdate() {
     engine::Text* label = text.Get();
-    engine::RectTransform* rect = label ? label->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* rect =
+        label ? label->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     const engine::Camera* camera = rect ? engine::Camera::Main(world()) : nullptr;
     if (camera) rect->SetScreenPosition(camera->WorldToScreenPoint(gameObject()->position()));
 }

@@ -1,12 +1,149 @@
 #pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/framework/BigNumber.h"
+#include "game/framework/Observer.h"
 #include "game/framework/VnBehaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
 
 namespace Vornik {
 
-// The player record: wallet, team and derived combat numbers (filled in with progression).
+class Character;
+class StatsManager;
+
+// The player: the wallet, the fighting party (the hero and the chosen allies) and the combat numbers
+// every fight reads. Registered as PLAYER.
+//
+// Coins live in memory and are written as a JSON record only on the data store's save signal; gems
+// and disks are written at every change.
 class Player : public VnBehaviour {
 public:
+    static constexpr const char* COINS = "COINS";
+    // The balance of old versions, as decimal text; carried into the coins once and removed.
+    static constexpr const char* LEGACY_COIN = "Coin";
+    // A "COINS" text that could not be read is kept here, so the next save cannot erase the only copy.
+    static constexpr const char* COINS_UNREADABLE = "COINS_Unreadable";
+    static constexpr const char* GEMS = "Gems";
+    static constexpr const char* DISKS = "Disks";
+    static constexpr const char* REWARD_NB = "RewardNb";
+    static constexpr const char* FIRST_START = "FirstStart";
+    // + the index in `team`, from 0: the ally template's name.
+    static constexpr const char* TEAM_MEMBER = "TeamMember";
+    static constexpr const char* CHARACTERS_PATH = "Characters/";
+    static constexpr const char* UPGRADE_LEVEL_SUFFIX = "Level";
+    static constexpr int kFirstStartRewardsNb = 8;
+    // Level of an upgrade row that has never been saved: every row starts at level 1.
+    static constexpr int kUnsavedUpgradeLevel = 1;
+
+    // Positions of the upgrade rows that the combat numbers read.
+    static constexpr int kDamageRow = 0;
+    static constexpr int kLifeRow = 1;
+    static constexpr int kRegenRow = 2;
+    static constexpr int kAttackSpeedRow = 3;
+    static constexpr int kCriticalRow = 5;
+    static constexpr int kSuperCriticalRow = 6;
+    static constexpr int kHyperCriticalRow = 7;
+    static constexpr int kCriticalDamageRow = 8;
+
+    // The hero; made the main character when the player wakes.
+    engine::Ref<Character> character;
+    // Ally slots: 0 is drawn in front, 1 behind.
+    std::vector<engine::Ref<engine::GameObject>> alliesPos;
+    // Chosen ally templates, newest first; empty entries are allowed.
+    std::vector<engine::TemplateRef> team;
+    // Titles of the HUD's upgrade rows by position; a row's level is saved under title + "Level".
+    // An empty title means no row at that position.
+    std::vector<std::string> upStatsTitles;
+
+    // Derived by SetStats.
+    float damages = 0;
+    // Added to every character's maximum life.
+    float lifePoints = 0;
+    // Hero hit points regained per second.
+    float regen = 0;
+    float attackSpeed = 0;
+    int rewardsNb = kFirstStartRewardsNb;
+    // Percent chances; the super and hyper values are thresholds inside the critical roll.
+    float criticalChances = 0.001f;
+    float superCriticalChances = 0.001f;
+    float hyperCriticalChances = 0.001f;
+    // Percent added to critical damage.
+    float criticalBonus = 0;
+    // Temporary percentage bonuses set by boosts.
+    Observer<float> bonusHP;
+    Observer<float> bonusDMG;
+    Observer<float> bonusCoins;
+
+    int teamMax() const { return _teamMax; }
+    void setTeamMax(int n) { _teamMax = n; }
+
+    // --- wallet ---
+    const BigNumber& Coins() const { return _coins; }
+    bool CanBuyWithCoins(BigNumber price) const;
+    // Spending more than is held leaves nothing, never a positive remainder.
+    void UseCoins(BigNumber coins);
+    void AddCoins(BigNumber coins);
+    std::string GetCoinsFormated() const;
+    int Gems() const;
+    // False (and the missing-gems pop-up is due) when the gems held do not cover the price.
+    bool CanBuyWithGems(int price);
+    void AddGems(int gems);
+    void UseGems(int gems);
+    int Disks() const;
+    bool CanBuyWithDisks(int price) const;
+    void AddDisk(int disk);
+    void UseDisk(int amount);
+
+    // --- team and numbers ---
+    // Recomputes the combat numbers from the upgrade levels, the hero's stats and the boosts, then
+    // (after a short random delay) saves and rebuilds the allies.
+    void SetStats();
+    // Puts an ally template at the front of the team, replacing the one in the last place.
+    void AddTeamMember(const engine::TemplateRef& newMember, bool start);
+    void LoadTeam();
+    void SaveTeam();
+    // Rebuilds the allies in their slots from the team.
+    void InitTeam();
+    // The saved level of the upgrade row at that position; 0 when there is no row there.
+    int UpgradeLevel(int row) const;
+    // Writes the coins; run by the data store's save signal.
+    void Save();
+
+    Character* hero() const;
+
     void Wake() override;
+    void Start() override;
+    void OnDisable() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+private:
+    void LoadCoins();
+    bool ReadLegacyCoins(BigNumber& out) const;
+    void ScheduleSaveTeam();
+    void RefreshCoins();
+    void RefreshGems();
+    void RefreshDisks();
+    void SetClampedInt(const char* key, long long value);
+
+    BigNumber _coins;
+    int _teamMax = 1;
+    engine::RoutineHandle _pendingSaveTeam;
+
+    float _damagesPerLevels = 0.5f;
+    float _lifePointsPerLevels = 1;
+    float _regenPerLevels = 0.05f;
+    float _criticalChancesPerLevel = 0.03f;
+    float _superCriticalChancesPerLevel = 0.03f;
+    float _hyperCriticalChancesPerLevel = 0.03f;
+    float _criticalBonusPerLevel = 0.125f;
+    float _attackSpeedPerLevels = 0.005f;
 };
 
 }  // namespace Vornik
