@@ -96,8 +96,35 @@ TEST_F(FlowSessionTest, ANewPlayerWinsIsPaidAndTheNextMapStarts) {
     const Vornik::Player* p = VnBehaviour::PLAYER.Get();
     EXPECT_TRUE(p->Coins().value > 0 || p->Gems() > 0) << "no coins nor gems paid";
     EXPECT_EQ(s["hud"]["level"], "Level 2");
+    // The settings button opens the services' panel.
+    Click("**/bSetting");
+    EXPECT_TRUE(Ask({{"cmd", "inspect"}, {"path", "**/SettingsPanel"}})["active"].get<bool>());
     // The pointer to the first weapon is up by now.
     EXPECT_TRUE(Ask({{"cmd", "inspect"}, {"path", "Canvas/MenuGame/finger0"}})["active"].get<bool>());
+}
+
+TEST_F(FlowSessionTest, TheEndOfLevelButtonActsAfterAnInterstitial) {
+    // The first chance of an interstitial after start is passed over: the button acts at once.
+    ASSERT_TRUE(Advance(240, "Win")["reached"].get<bool>());
+    Click("**/bNext");
+    EXPECT_EQ(Flow()["state"], "Playing");
+
+    ASSERT_TRUE(Advance(240, "Win")["reached"].get<bool>());
+    Ask({{"cmd", "ads"}, {"ready", true}});
+    Click("**/bNext");
+    // The game is frozen under the advert: the menu's own 3 s delay does not run out.
+    Advance(3.5);
+    json s = Flow();
+    EXPECT_TRUE(s["adShowing"].get<bool>());
+    EXPECT_EQ(s["state"], "Win");
+    EXPECT_EQ(s["menu"], "Win");
+    Ask({{"cmd", "ads"}, {"action", "finish"}});
+    Advance(0.1);
+    s = Flow();
+    EXPECT_FALSE(s["adShowing"].get<bool>());
+    EXPECT_EQ(s["state"], "Playing");
+    EXPECT_EQ(s["level"], 3);
+    EXPECT_EQ(game()->map()->gameObject()->name(), "Map2(Clone)");
 }
 
 TEST_F(FlowSessionTest, ALossAtLevelTwelveEntersLoopModeAndNextLevelLeavesIt) {
