@@ -30,8 +30,15 @@ void CoinDropper::Fields(engine::FieldVisitor& v) {
     v("targetPoint", targetPoint);
 }
 
+engine::GameObject* CoinDropper::Counter() const {
+    if (engine::GameObject* counter = coinsPos.Get()) return counter;
+    const Game* g = game();
+    const MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    return hud ? hud->coinsPos.Get() : nullptr;
+}
+
 engine::Vec3 CoinDropper::Target() const {
-    if (engine::GameObject* counter = coinsPos.Get()) return counter->position();
+    if (engine::GameObject* counter = Counter()) return counter->position();
     return targetPoint;
 }
 

@@ -20,7 +20,8 @@ public:
     engine::TemplateRef _coin;
     // Where coins are made; empty: the HUD, or this object when there is no HUD.
     engine::Ref<engine::GameObject> coinParent;
-    // The counter the coins fly into; when empty they fly to `targetPoint` (world units).
+    // The counter the coins fly into; when empty, the HUD's coin counter, and without a HUD
+    // `targetPoint` (world units).
     engine::Ref<engine::GameObject> coinsPos;
     engine::Vec3 targetPoint;
 
@@ -38,6 +39,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    engine::GameObject* Counter() const;
     engine::Co FlyToBag(engine::Ref<engine::GameObject> coin);
 };
 

@@ -42,10 +42,15 @@ void Weapon_Firearm::OnInflictDamage(Character* character, Zombie* target) {
     (void)target;
     MuzzleFlash();
     const bool byHero = character && character->isMainCharacter;
+    Cam* camera = cam();
+    if (!camera) return;
     switch (ShakeFor(animTypeID, byHero)) {
-        // TODO: Cam.CamShakeStrong / Cam.CamShakeLight once the camera offers its shakes.
         case Shake::Strong:
+            camera->CamShakeStrong();
+            break;
         case Shake::Light:
+            camera->CamShakeLight();
+            break;
         case Shake::None:
             break;
     }

@@ -5,10 +5,15 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/combat/Character.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/BigNumberFormatter.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/meta/MenuChallenges.h"
+#include "game/meta/NoGemPopup.h"
 #include "game/progression/StatsManager.h"
+#include "game/progression/UpStats.h"
 
 #include <algorithm>
 #include <cctype>
@@ -207,7 +212,9 @@ int Player::Gems() const {
 bool Player::CanBuyWithGems(int price) {
     const long long left = static_cast<long long>(Gems()) - price;
     if (left >= 0) return true;
-    // TODO: open the HUD's missing-gems pop-up with `left` (NoGemPopup.Init) once the HUD has one.
+    if (MenuGame* hud = Hud())
+        if (NoGemPopup* popup = hud->noGemPopup.Get())
+            popup->Init(static_cast<int>(std::max<long long>(left, INT_MIN)));
     return false;
 }
 
@@ -240,20 +247,42 @@ void Player::UseDisk(int amount) {
     RefreshDisks();
 }
 
-// TODO: MenuGame.UpdateCoins, MenuGame.UpdateGems and MenuChallenges.UpdateDisks, once the HUD and the
-// challenges menu show the wallet.
-void Player::RefreshCoins() {}
-void Player::RefreshGems() {}
-void Player::RefreshDisks() {}
+MenuGame* Player::Hud() const {
+    const Game* g = game();
+    return g ? g->menuGame.Get() : nullptr;
+}
+
+void Player::RefreshCoins() {
+    if (MenuGame* hud = Hud()) hud->UpdateCoins();
+}
+
+void Player::RefreshGems() {
+    if (MenuGame* hud = Hud()) hud->UpdateGems();
+}
+
+void Player::RefreshDisks() {
+    if (MenuGame* hud = Hud())
+        if (MenuChallenges* challenges = hud->menuChallenges.Get()) challenges->UpdateDisks();
+}
 
 // --- numbers ---
 
+std::string Player::UpgradeTitle(int row) const {
+    if (row < 0) return {};
+    // The HUD's rows when it has them; the authored titles otherwise (scenes without a HUD).
+    if (const MenuGame* hud = Hud(); hud && !hud->upStats.empty()) {
+        if (row >= static_cast<int>(hud->upStats.size())) return {};
+        const UpStats* up = hud->upStats[row].Get();
+        return up ? up->title : std::string();
+    }
+    return row < static_cast<int>(upStatsTitles.size()) ? upStatsTitles[row] : std::string();
+}
+
 int Player::UpgradeLevel(int row) const {
-    // TODO: take the titles from the HUD's upgrade rows (MenuGame.upStats) once they exist.
-    if (row < 0 || row >= static_cast<int>(upStatsTitles.size()) || upStatsTitles[row].empty()) return 0;
+    const std::string title = UpgradeTitle(row);
+    if (title.empty()) return 0;
     const DataManager* data = dataManager();
-    return data ? data->GetInt(upStatsTitles[row] + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel)
-                : kUnsavedUpgradeLevel;
+    return data ? data->GetInt(title + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel) : kUnsavedUpgradeLevel;
 }
 
 void Player::SetStats() {

@@ -16,6 +16,7 @@ class GameObject;
 namespace Vornik {
 
 class Character;
+class MenuGame;
 class StatsManager;
 
 // The player: the wallet, the fighting party (the hero and the chosen allies) and the combat numbers
@@ -58,8 +59,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> alliesPos;
     // Chosen ally templates, newest first; empty entries are allowed.
     std::vector<engine::TemplateRef> team;
-    // Titles of the HUD's upgrade rows by position; a row's level is saved under title + "Level".
-    // An empty title means no row at that position.
+    // Titles of the upgrade rows by position, for scenes without the HUD's rows; a row's level is
+    // saved under title + "Level". An empty title means no row at that position.
     std::vector<std::string> upStatsTitles;
 
     // Derived by SetStats.
@@ -111,6 +112,9 @@ public:
     void SaveTeam();
     // Rebuilds the allies in their slots from the team.
     void InitTeam();
+    // The title of the upgrade row at that position: the HUD's row, or `upStatsTitles` when the HUD
+    // has none; empty when there is no row there.
+    std::string UpgradeTitle(int row) const;
     // The saved level of the upgrade row at that position; 0 when there is no row there.
     int UpgradeLevel(int row) const;
     // Writes the coins; run by the data store's save signal.
@@ -127,6 +131,7 @@ private:
     void LoadCoins();
     bool ReadLegacyCoins(BigNumber& out) const;
     void ScheduleSaveTeam();
+    MenuGame* Hud() const;
     void RefreshCoins();
     void RefreshGems();
     void RefreshDisks();

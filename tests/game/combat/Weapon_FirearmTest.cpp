@@ -1,6 +1,9 @@
 #include "game/combat/Weapon_Firearm.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "game/combat/Character.h"
+#include "game/flow/Cam.h"
 #include "support/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,27 @@ TEST(WeaponFirearmTest, EveryHitFlashesAtTheMuzzleAndMeleeWeaponsDoNot) {
     scene.Step();
     gun->OnInflictDamage(nullptr, nullptr);
     EXPECT_EQ(world.Find("Flash(Clone)"), nullptr);
+}
+
+TEST(WeaponFirearmTest, TheHerosShotShakesTheCameraAndAnAllysDoesNot) {
+    testsupport::GameScene scene;
+    engine::World& world = *scene.world;
+    auto* camera = world.CreateObject("Main Camera")->AddComponent<Cam>();
+    auto* gun = world.CreateObject("Gun")->AddComponent<Weapon_Firearm>();
+    gun->animTypeID = WeaponAnimType::Shotgun;
+    auto* ally = world.CreateObject("Ally")->AddComponent<Character>();
+    auto* hero = world.CreateObject("Hero")->AddComponent<Character>();
+    hero->isMainCharacter = true;
+
+    gun->OnInflictDamage(ally, nullptr);
+    EXPECT_FALSE(engine::tween::IsTweening(camera));
+    gun->OnInflictDamage(hero, nullptr);
+    EXPECT_TRUE(engine::tween::IsTweening(camera));
+    // A plain weapon's hit shakes nothing either.
+    scene.StepSeconds(1);
+    ASSERT_FALSE(engine::tween::IsTweening(camera));
+    world.CreateObject("Bat")->AddComponent<Weapon>()->OnInflictDamage(hero, nullptr);
+    EXPECT_FALSE(engine::tween::IsTweening(camera));
 }
 
 }  // namespace

@@ -3,10 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Text.h"
 #include "game/combat/Character.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/meta/NoGemPopup.h"
 #include "game/progression/StatsManager.h"
+#include "game/progression/UpStats.h"
 #include "support/GameScene.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +281,40 @@ TEST_F(PlayerTest, CombatNumbersFromUpgradeLevelsStatsAndBoosts) {
     EXPECT_FLOAT_EQ(p->criticalChances, 2.01f);
     EXPECT_FLOAT_EQ(p->superCriticalChances, 2.01f + 0.06f);
     EXPECT_FLOAT_EQ(p->criticalBonus, 0.5f);
+}
+
+TEST_F(PlayerTest, TheHudShowsTheWalletOffersGemsAndNamesTheUpgradeRows) {
+    engine::World& w = *scene.world;
+    auto* game = w.CreateObject("Game")->AddComponent<Game>();
+    auto* hud = w.CreateObject("MenuGame")->AddComponent<MenuGame>();
+    game->menuGame = hud;
+    engine::GameObject* tCoins = w.CreateObject("tCoins", hud->gameObject());
+    hud->tCoins = tCoins->AddComponent<engine::Text>();
+    engine::GameObject* popupObject = w.CreateObject("noGemPopup", hud->gameObject());
+    auto* popup = popupObject->AddComponent<NoGemPopup>();
+    popup->text = w.CreateObject("text", popupObject)->AddComponent<engine::Text>();
+    popupObject->SetActive(false);
+    hud->noGemPopup = popup;
+    auto* row = w.CreateObject("Power", hud->gameObject())->AddComponent<UpStats>();
+    row->title = "Power";
+    hud->upStats = {row};
+
+    Player* p = MakePlayer();
+    p->AddCoins(BigNumber(2500.0));
+    EXPECT_EQ(hud->tCoins->text(), "2.5K");
+
+    p->AddGems(3);
+    EXPECT_FALSE(p->CanBuyWithGems(5));
+    EXPECT_TRUE(popupObject->activeSelf());
+    EXPECT_EQ(popup->text->text(), "You need 2 more gems!");
+
+    // With rows on the HUD, their titles name the saved levels; past the last row there is none.
+    data->SetInt("PowerLevel", 6);
+    EXPECT_EQ(p->UpgradeTitle(Player::kDamageRow), "Power");
+    EXPECT_EQ(p->UpgradeLevel(Player::kDamageRow), 6);
+    EXPECT_EQ(p->UpgradeLevel(Player::kLifeRow), 0);
+    p->SetStats();
+    EXPECT_FLOAT_EQ(p->damages, 2 + 0.5f * 6);
 }
 
 }  // namespace
