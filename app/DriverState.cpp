@@ -1,6 +1,8 @@
 #include "app/DriverState.h"
 
 #include "app/Driver.h"
+#include "app/DriverFight.h"
+#include "app/DriverFlow.h"
 #include "app/DriverServices.h"
 #include "engine/core/World.h"
 #include "game/flow/Game.h"
@@ -24,11 +26,12 @@ void AddGameState(engine::World& world, nlohmann::json& reply) {
         reply["level"] = d->GetLevel();
         reply["mapLevel"] = d->GetMapLevel();
     }
+    AddFightState(world, reply);
+    AddFlowState(world, reply);
     AddServiceState(world, reply);
 }
 
 bool UntilHolds(engine::World& world, const nlohmann::json& until) {
-    (void)world;
     if (!until.is_object() || until.empty())
         throw DriverError{"badRequest", "\"until\" must be an object such as {\"state\":\"Win\"}"};
     bool all = true;
@@ -44,7 +47,10 @@ bool UntilHolds(engine::World& world, const nlohmann::json& until) {
             Vornik::Game* g = VnBehaviour::GAME.Get();
             all &= g && wanted == Vornik::Game::StateName(g->state());
         } else {
-            throw DriverError{"badRequest", "unknown \"until\" condition \"" + it.key() + "\""};
+            bool holds = false;
+            if (!FightUntilHolds(world, it.key(), it.value(), holds))
+                throw DriverError{"badRequest", "unknown \"until\" condition \"" + it.key() + "\""};
+            all &= holds;
         }
     }
     return all;
