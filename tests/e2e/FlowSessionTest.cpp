@@ -1,7 +1,6 @@
 // A headless session on the shipped content, driven in-process through the driver: a level won and
 // paid, a level lost high enough to enter loop mode, and the way out of it.
 #include "app/Driver.h"
-#include "app/DriverFlow.h"
 #include "app/Program.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
@@ -43,11 +42,7 @@ protected:
         return Ask(q);
     }
     // The menus' figures as the driver's state reply carries them.
-    json Flow() {
-        json r = Ask({{"cmd", "state"}});
-        vornikapp::AddFlowState(program->world(), r);
-        return r;
-    }
+    json Flow() { return Ask({{"cmd", "state"}}); }
     Vornik::Game* game() const { return VnBehaviour::GAME.Get(); }
 
     testsupport::TempDir dir;
