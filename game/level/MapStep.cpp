@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/scene2d/Renderer2D.h"
 #include "game/flow/Game.h"
 #include "game/level/Map.h"
 #include "game/level/ZombieGroup.h"
@@ -18,8 +19,11 @@ void MapStep::Fields(engine::FieldVisitor& v) {
 void MapStep::Wake() {
     VnBehaviour::Wake();
     if (engine::GameObject* d = _debugVisual.Get()) d->SetActive(false);
-    if (engine::GameObject* spawn = _ZombieGroupSpawnPos.Get())
+    if (engine::GameObject* spawn = _ZombieGroupSpawnPos.Get()) {
+        // A sprite on the spawn point only marks the place while authoring.
+        if (auto* marker = spawn->GetComponent<engine::Renderer2D>()) marker->SetEnabled(false);
         _zombieGroup = spawn->GetComponentInChildren<ZombieGroup>(true);
+    }
     SetIsDetected(false);
 }
 
