@@ -94,6 +94,7 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _inUpdateList = false;
+    bool _destroyHooksRun = false;  // OnDestroy delivered; the memory goes at the end of the flush
 };
 
 }  // namespace engine

@@ -367,51 +367,68 @@ void World::FlushPending() {
 void World::RunDestroyHooks(GameObject& o) {
     for (auto& ch : o._children) RunDestroyHooks(*ch);
     for (auto& c : o._components) {
+        if (c->_destroyHooksRun) continue;
+        c->_destroyHooksRun = true;
         StopRoutinesOf(*c);
         if (c->_woken) c->OnDestroy();
     }
 }
 
-void World::DestroyNow(GameObject& o) {
+void World::DestroyNow(GameObject& o, std::unordered_set<const Component*>& gone,
+                       std::vector<std::unique_ptr<GameObject>>& freed) {
+    // Already taken down with an ancestor destroyed earlier in this flush.
+    const GameObject* top = &o;
+    while (top->_parent) top = top->_parent;
+    if (!top->_attached) return;
     if (o._activeSelf && o.activeInHierarchy()) {
         o._activeSelf = false;
         DeactivateTree(o);
     }
     RunDestroyHooks(o);
-    std::unordered_set<const Component*> gone;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
         for (auto& c : g._components) gone.insert(c.get());
         for (auto& ch : g._children) collect(*ch);
     };
     collect(o);
-    auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
-    std::erase_if(_components, isGone);
-    std::erase_if(_pendingComponents, isGone);
-    std::unique_ptr<GameObject> owned = Detach(o);
-    owned.reset();
+    freed.push_back(Detach(o));
 }
 
 void World::FlushDestroys() {
     assert(!IsIterating());
-    // Destroy hooks may ask for more destruction; keep going until the queue stays empty.
+    // Destroy hooks may ask for more destruction; keep going until the queue stays empty. Each round
+    // runs every hook first, then takes the dead out of the lists in one pass and frees them, so
+    // destroying many objects at once costs one walk of the lists, not one per object.
     while (!_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(_destroyQueue);
+        std::unordered_set<const Component*> gone;
+        std::vector<std::unique_ptr<GameObject>> freed;
+        std::vector<Component*> loose;  // components destroyed on their own
         for (ObjectId id : batch) {
             Object* ob = Object::Resolve(id);
             if (!ob) continue;
             if (auto* go = dynamic_cast<GameObject*>(ob)) {
-                DestroyNow(*go);
+                DestroyNow(*go, gone, freed);
             } else if (auto* c = dynamic_cast<Component*>(ob)) {
+                if (c->_destroyHooksRun || gone.count(c)) continue;
                 StopRoutinesOf(*c);
                 DisableComponent(*c);
+                c->_destroyHooksRun = true;
                 if (c->_woken) c->OnDestroy();
-                std::erase(_components, c);
-                std::erase(_pendingComponents, c);
-                auto& list = c->_gameObject->_components;
-                std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                gone.insert(c);
+                loose.push_back(c);
             }
         }
+        if (!gone.empty()) {
+            auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+            std::erase_if(_components, isGone);
+            std::erase_if(_pendingComponents, isGone);
+        }
+        for (Component* c : loose) {
+            auto& list = c->_gameObject->_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        freed.clear();
     }
     std::erase_if(_routines, [](const RoutineEntry& e) { return e.dead; });
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -132,7 +133,8 @@ private:
     void StepRoutines();
     void FlushDestroys();
     void FlushPending();
-    void DestroyNow(GameObject& object);
+    void DestroyNow(GameObject& object, std::unordered_set<const Component*>& gone,
+                    std::vector<std::unique_ptr<GameObject>>& freed);
     void RunDestroyHooks(GameObject& object);
     bool IsIterating() const { return _iterating > 0; }
 
