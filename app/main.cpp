@@ -1,3 +1,4 @@
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/Driver.h"
@@ -9,6 +10,7 @@
 #include "game/framework/RegisterFramework.h"
 
 #include <csignal>
+#include <fstream>
 #include <iostream>
 
 namespace {
@@ -45,11 +47,26 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    // Found unwritable now rather than after hours of play.
+    if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
+        std::cerr << "vornik: cannot write the report file " << options.report << "\n";
+        return 2;
+    }
+
     vornikapp::Program program(options);
     if (!program.Start()) return 1;
+    vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
     if (options.driver) {
         vornikapp::Driver driver(program);
         return driver.Serve(std::cin, std::cout);
     }
-    return program.Run();
+    int code = program.Run();
+    if (bot && !options.report.empty()) {
+        std::string error;
+        if (!vornikapp::WriteBalanceReport(*bot, options.report, error)) {
+            std::cerr << "vornik: " << error << "\n";
+            code = 1;
+        }
+    }
+    return code;
 }

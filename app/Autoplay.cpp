@@ -1,0 +1,277 @@
+#include "app/Autoplay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiQuery.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/flow/MenuLose.h"
+#include "game/flow/MenuWin.h"
+#include "game/flow/Tab.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/VnBehaviour.h"
+#include "game/progression/Player.h"
+#include "game/progression/UpStats.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vornikapp {
+
+namespace {
+
+using Vornik::VnBehaviour;
+using States = Vornik::Game::States;
+
+// Positions of the tabs in the HUD's list.
+constexpr int kTabStats = 0;
+constexpr int kOtherTabs[] = {1, 3, 4};  // weapons, allies, summons
+// Buttons the bot presses in those tabs' panels when they are there (equip the weapon or ally
+// shown, summon, collect); anything else in a panel it leaves alone.
+constexpr const char* kPanelButtons[] = {"bEquip", "bSelect", "bSummon", "bCollect", "bClaim"};
+// Presses in one visit of a tab before the bot goes back to the upgrades.
+constexpr int kClicksPerVisit = 3;
+// Screens that cover the game and the button that sends each away.
+constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm", "**/RateOverlay/bLater"};
+// Rows a new player buys first: a price this many times higher still wins against the other rows.
+constexpr double kFirstRowsBias = 3.0;
+// Game seconds between two refreshes of the report's last row.
+constexpr double kSampleGap = 5.0;
+
+bool Active(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+template <typename C>
+const engine::GameObject* ObjectOf(const engine::Ref<C>& ref) {
+    const C* c = ref.Get();
+    return c ? c->gameObject() : nullptr;
+}
+
+bool IsUnder(const engine::GameObject* hit, const engine::GameObject* target) {
+    for (const engine::GameObject* o = hit; o; o = o->parent())
+        if (o == target) return true;
+    return false;
+}
+
+double Log10(const Vornik::BigNumber& n) {
+    return n.value > 0 ? std::log10(n.value) + static_cast<double>(n.exponent) : -std::numeric_limits<double>::infinity();
+}
+
+void CollectButtons(const engine::GameObject& o, const char* name, std::vector<const engine::GameObject*>& out) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const engine::GameObject* c = o.child(i);
+        if (!c->activeInHierarchy()) continue;
+        if (c->name() == name) out.push_back(c);
+        CollectButtons(*c, name, out);
+    }
+}
+
+}  // namespace
+
+bool Autoplay::Press(const engine::GameObject* o) {
+    if (!Active(o)) return false;
+    engine::Rect rect;
+    if (!engine::UiQuery::ScreenRect(*o, rect) || rect.w <= 0 || rect.h <= 0) return false;
+    bool interactable = true;
+    if (engine::UiQuery::IsInteractable(*o, interactable) && !interactable) return false;
+    const engine::Vec2 c = rect.Center();
+    if (c.x < 0 || c.y < 0 || c.x >= _world.screen.width || c.y >= _world.screen.height) return false;
+    // A player presses only what is in front: a row scrolled under the tab bar is not pressed.
+    std::vector<engine::RaycastResult> hits;
+    auto& events = _world.Service<engine::EventSystem>();
+    events.RaycastAll(c, hits);
+    if (hits.empty() || !IsUnder(hits.front().gameObject, o)) return false;
+    events.InjectPointer(engine::PointerAction::Down, c);
+    _pressing = true;
+    _pressX = c.x;
+    _pressY = c.y;
+    ++_actions;
+    return true;
+}
+
+void Autoplay::EndOfFrame(engine::World& world) {
+    Observe();
+    if (_pressing) {
+        // Released the next frame: one press and release is one click (hold-to-buy needs longer).
+        world.Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Up, {_pressX, _pressY});
+        _pressing = false;
+        _nextAction = world.time.unscaledTime + kActionGap;
+        return;
+    }
+    if (world.quitting() || world.time.unscaledTime < _nextAction) return;
+    if (!Decide()) _nextAction = world.time.unscaledTime + kActionGap;
+}
+
+bool Autoplay::CloseOverlay() {
+    for (const char* path : kOverlayButtons)
+        if (const engine::GameObject* b = _world.Find(path); Active(b)) return Press(b) || true;  // wait for it
+    return false;
+}
+
+bool Autoplay::Decide() {
+    Vornik::Game* game = VnBehaviour::GAME.Get();
+    if (!game) return false;
+    if (CloseOverlay()) return true;
+    const States state = game->state();
+    if (state == States::Win) {
+        const Vornik::MenuWin* win = game->menuWin.Get();
+        return win && Active(win->gameObject()) && Press(ObjectOf(win->bNext));
+    }
+    if (state == States::Lose) {
+        const Vornik::MenuLose* lose = game->menuLose.Get();
+        // Past a few tries the game's own way out is better: it goes home, in loop mode when it can.
+        if (_lossesHere > kRetriesPerLevel) return false;
+        return lose && Active(lose->gameObject()) && Press(ObjectOf(lose->bRetry));
+    }
+    if (state != States::Playing) return false;
+    Vornik::MenuGame* hud = game->menuGame.Get();
+    if (!hud) return false;
+    if (game->GameLoop() && _loopWins >= kLoopWinsBeforeLeaving && Press(ObjectOf(hud->bNextLevel))) {
+        _loopWins = 0;
+        _lossesHere = 0;
+        return true;
+    }
+    if (DecideOtherTabs()) return true;
+    return DecideUpgrade();
+}
+
+bool Autoplay::DecideOtherTabs() {
+    Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    auto tabAt = [&](int i) -> Vornik::Tab* {
+        return i < static_cast<int>(hud->tabs.size()) ? hud->tabs[static_cast<size_t>(i)].Get() : nullptr;
+    };
+    if (_tabVisit == 0) {
+        if (_world.time.time < _nextTabVisit) return false;
+        _nextTabVisit = _world.time.time + kTabVisitGap;
+        for (int i : kOtherTabs)
+            if (Vornik::Tab* t = tabAt(i); t && !t->locked() && Active(t->gameObject())) {
+                _tabVisit = i;
+                break;
+            }
+        if (_tabVisit == 0) return false;
+        _tabVisitClicks = 0;
+    }
+    Vornik::Tab* tab = tabAt(_tabVisit);
+    if (!tab || tab->locked()) {
+        _tabVisit = 0;
+        return false;
+    }
+    if (!tab->isOpen()) {
+        if (_tabVisitClicks == 0 && Press(ObjectOf(tab->bTab))) {
+            ++_tabVisitClicks;
+            return true;
+        }
+        _tabVisit = 0;
+        return false;
+    }
+    if (_tabVisitClicks <= kClicksPerVisit) {
+        const engine::GameObject* panels = hud->gameObject()->FindDeep("Panels", false);
+        std::vector<const engine::GameObject*> buttons;
+        if (panels)
+            for (const char* name : kPanelButtons) CollectButtons(*panels, name, buttons);
+        for (const engine::GameObject* b : buttons)
+            if (Press(b)) {
+                ++_tabVisitClicks;
+                return true;
+            }
+    }
+    // Nothing (more) to do here: the next tab in the list, then back to the upgrades.
+    int next = 0;
+    bool after = false;
+    for (int i : kOtherTabs) {
+        if (after) {
+            if (Vornik::Tab* t = tabAt(i); t && !t->locked() && Active(t->gameObject())) {
+                next = i;
+                break;
+            }
+        }
+        after |= i == _tabVisit;
+    }
+    _tabVisit = next;
+    _tabVisitClicks = 0;
+    if (next != 0) return DecideOtherTabs();
+    return false;
+}
+
+bool Autoplay::DecideUpgrade() {
+    Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    if (!hud->tabs.empty()) {
+        Vornik::Tab* stats = hud->tabs[kTabStats].Get();
+        if (stats && !stats->isOpen()) return Press(ObjectOf(stats->bTab));
+    }
+    const Vornik::UpStats* best = nullptr;
+    double bestScore = std::numeric_limits<double>::infinity();
+    for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats) {
+        const Vornik::UpStats* row = ref.Get();
+        if (!row || !Active(row->gameObject()) || !row->CanAfford()) continue;
+        // Disks buy nothing else here: a disk row is bought whenever it can be.
+        double score = row->IsDiskPriced() ? -std::numeric_limits<double>::infinity() : Log10(row->CoinPrice(row->Level()));
+        if (row->title == "Damage" || row->title == "Life") score -= std::log10(kFirstRowsBias);
+        if (score < bestScore) {
+            engine::Rect rect;
+            const engine::GameObject* button = ObjectOf(row->bUpgrade);
+            if (!button || !engine::UiQuery::ScreenRect(*button, rect)) continue;
+            best = row;
+            bestScore = score;
+        }
+    }
+    if (!best) return false;
+    if (Press(ObjectOf(best->bUpgrade))) return true;
+    // The best row is scrolled away: buy the best one that is on screen instead.
+    for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
+        if (const Vornik::UpStats* row = ref.Get(); row && row != best && Active(row->gameObject()) && row->CanAfford() &&
+                                                    Press(ObjectOf(row->bUpgrade)))
+            return true;
+    return false;
+}
+
+Autoplay::Snapshot Autoplay::Take() const {
+    Snapshot s;
+    s.gameTime = _world.time.time;
+    s.realTime = _world.time.unscaledTime;
+    s.deaths = _deaths;
+    s.loopWins = _loopWins;
+    if (const Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get()) s.level = d->GetLevel();
+    if (const Vornik::Player* p = VnBehaviour::PLAYER.Get()) {
+        s.coinsValue = p->Coins().value;
+        s.coinsExponent = p->Coins().exponent;
+        s.gems = p->Gems();
+    }
+    if (const Vornik::Game* g = VnBehaviour::GAME.Get())
+        if (const Vornik::MenuGame* hud = g->menuGame.Get())
+            for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
+                if (const Vornik::UpStats* row = ref.Get()) s.upgrades[row->title] = row->Level();
+    return s;
+}
+
+void Autoplay::Observe() {
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    if (!game || !data || _world.quitting()) return;
+    const int state = static_cast<int>(game->state());
+    if (state != _lastState) {
+        if (game->state() == States::Lose) {
+            ++_deaths;
+            ++_lossesHere;
+            _deathTimes.push_back(_world.time.time);
+        } else if (game->state() == States::Win && game->GameLoop()) {
+            ++_loopWins;
+        }
+        _lastState = state;
+        const int level = data->GetLevel();
+        if (level > _lastLevel) {
+            _lastLevel = level;
+            _lossesHere = 0;
+            _levels.push_back(Take());
+        }
+        _last = Take();
+        _nextSample = _world.time.time + kSampleGap;
+    } else if (_world.time.time >= _nextSample) {
+        _last = Take();
+        _nextSample = _world.time.time + kSampleGap;
+    }
+}
+
+}  // namespace vornikapp

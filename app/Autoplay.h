@@ -1,0 +1,96 @@
+#pragma once
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace vornikapp {
+
+// A bot that plays as a sensible new player does: it buys the cheapest useful upgrade it can pay
+// for (damage and life first), presses Next and Retry on the end-of-level menus, lets a hopeless
+// level drop it into loop mode and leaves loop mode after a few wins there, and looks into the
+// weapons, allies and summon tabs when they are open. It reads the game's state but acts only by
+// pressing and releasing the pointer at objects' screen centres, through the event system, so it
+// meets the same overlays and locks a player does. Its decisions depend on the game's state only:
+// a headless run with a seed repeats exactly.
+//
+// It also keeps the balance report: one row each time a new level is reached.
+class Autoplay : public engine::WorldService {
+public:
+    // Real seconds between two actions: about a player's tapping pace, and long enough for the
+    // press effects to end before the next press.
+    static constexpr double kActionGap = 0.25;
+    // Loop-mode wins before the bot takes the next-level button out of loop mode.
+    static constexpr int kLoopWinsBeforeLeaving = 3;
+    // Losses in a row on one level that the bot retries before letting the game send it to loop mode.
+    static constexpr int kRetriesPerLevel = 2;
+    // Game seconds between two visits of the weapons, allies and summon tabs.
+    static constexpr double kTabVisitGap = 60.0;
+
+    struct Snapshot {
+        int level = 0;
+        double gameTime = 0;  // game seconds since the start (time scale applied)
+        double realTime = 0;  // real seconds since the start
+        double coinsValue = 0;
+        int64_t coinsExponent = 0;
+        int gems = 0;
+        int deaths = 0;  // every loss since the start
+        int loopWins = 0;
+        std::map<std::string, int> upgrades;  // row title -> level
+    };
+
+    explicit Autoplay(engine::World& world) : _world(world) {}
+
+    void EndOfFrame(engine::World& world) override;
+
+    const std::vector<Snapshot>& levels() const { return _levels; }
+    const Snapshot& last() const { return _last; }
+    // Game seconds of each loss, in order.
+    const std::vector<double>& deathTimes() const { return _deathTimes; }
+    int64_t actions() const { return _actions; }
+
+private:
+    // Starts a press on `o` when it is on screen and in front at its centre; false otherwise.
+    bool Press(const engine::GameObject* o);
+    bool Decide();
+    bool DecideUpgrade();
+    bool DecideOtherTabs();
+    bool CloseOverlay();
+    void Observe();
+    Snapshot Take() const;
+
+    engine::World& _world;
+    bool _pressing = false;
+    float _pressX = 0, _pressY = 0;
+    double _nextAction = 0;  // real time
+    int64_t _actions = 0;
+
+    int _lastState = -1;
+    int _lastLevel = 0;
+    int _lossesHere = 0;
+    int _loopWins = 0;
+    int _deaths = 0;
+    double _nextTabVisit = kTabVisitGap;
+    int _tabVisit = 0;  // which of the other tabs is being visited; 0: none
+    int _tabVisitClicks = 0;
+    double _nextSample = 0;
+
+    std::vector<Snapshot> _levels;
+    std::vector<double> _deathTimes;
+    Snapshot _last;
+};
+
+// Writes the balance report as JSON at `path` and its plot as SVG next to it (`path` with the
+// extension .svg). False with a message when a file cannot be written.
+bool WriteBalanceReport(const Autoplay& bot, const std::string& path, std::string& error);
+
+// The SVG plot of a report: level reached against game time, and the deaths.
+std::string BalancePlotSvg(const Autoplay& bot);
+
+}  // namespace vornikapp
