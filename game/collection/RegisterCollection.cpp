@@ -4,6 +4,7 @@
 #include "game/collection/AlliesList.h"
 #include "game/collection/Invocation.h"
 #include "game/collection/ItemReward.h"
+#include "game/collection/SkinInfos.h"
 #include "game/collection/WeaponsList.h"
 
 namespace Vornik {
@@ -12,6 +13,7 @@ void RegisterCollection(engine::ComponentRegistry& registry) {
     registry.Add<AlliesList>("AlliesList");
     registry.Add<Invocation>("Invocation");
     registry.Add<ItemReward>("ItemReward");
+    registry.Add<SkinInfos>("SkinInfos");
     registry.Add<WeaponsList>("WeaponsList");
 }
 

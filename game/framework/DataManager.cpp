@@ -3,6 +3,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/GameObject.h"
+#include "game/collection/SkinInfos.h"
 #include "game/framework/ResourcesManager.h"
 
 #include <algorithm>
@@ -12,6 +14,14 @@ namespace Vornik {
 void DataManager::Wake() {
     ADataManager::Wake();
     setDataManager(this);
+}
+
+engine::GameObject* DataManager::GetTemplateSkinSaved() const {
+    const std::string name = GetSkinNameSaved();
+    if (name.empty()) return nullptr;
+    ResourcesManager* r = resourcesManager();
+    SkinInfos* infos = r ? r->GetSkinInfos(name) : nullptr;
+    return infos ? infos->gameObject() : nullptr;
 }
 
 int DataManager::NextLevel() {

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class GameObject;
+}
+
 namespace Vornik {
 
 // The game's store and the save signal. Keys of its own: "LEVEL", "MAPLEVEL", "PSEUDO",
@@ -42,6 +46,9 @@ public:
     void UnlockSkin(const std::string& skinName) { SetBool(skinName + "_Unlocked", true); }
     void SetEquippedSkin(const std::string& skinName) { SetString("SkinSave", skinName); }
     std::string GetSkinNameSaved() const { return GetString("SkinSave", ""); }
+    // The equipped skin's template object (built once by the resources manager), or null when no skin
+    // is equipped or none has the saved name.
+    engine::GameObject* GetTemplateSkinSaved() const;
 
     void SetAllyLevel(const std::string& allyName, int newLevel) { SetInt(GetCleanName(allyName) + "Level", newLevel); }
     int GetAllyLevel(const std::string& allyName) const { return GetInt(GetCleanName(allyName) + "Level", 0); }

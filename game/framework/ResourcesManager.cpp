@@ -1,6 +1,10 @@
 #include "game/framework/ResourcesManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "game/collection/SkinInfos.h"
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 
@@ -14,6 +18,8 @@ void ResourcesManager::Fields(engine::FieldVisitor& v) {
     v("itemRewardsLegendary", itemRewardsLegendary);
     v("itemRewardsNightmare", itemRewardsNightmare);
     v("disks", disks);
+    v("playerSkins", playerSkins);
+    v("items", items);
     v("forceMapChallenge", forceMapChallenge);
 }
 
@@ -23,6 +29,11 @@ void ResourcesManager::Wake() {
     numberMaps = CountSequence(PATH_MAP + "Map");
     _maps.assign(static_cast<size_t>(numberMaps), {});
     if (numberMaps == 0) engine::Log::Error("no map templates under content/{}", PATH_MAP);
+    _items.clear();
+    for (const auto& path : items) {
+        // A later duplicate guid replaces an earlier one.
+        if (auto kind = LoadJson<ItemSettings>(path.path)) _items[kind->guid] = std::move(*kind);
+    }
 }
 
 void ResourcesManager::Start() {
@@ -58,6 +69,34 @@ engine::TemplateRef ResourcesManager::_GetMap(int num) {
         ++_mapLoads;
     }
     return _maps[num];
+}
+
+SkinInfos* ResourcesManager::GetSkinInfos(const std::string& skinNameID) {
+    for (const auto& skin : playerSkins) {
+        const size_t slash = skin.path.rfind('/');
+        if (skin.path.substr(slash == std::string::npos ? 0 : slash + 1) != skinNameID) continue;
+        auto& built = _skinObjects[skinNameID];
+        if (!built) {
+            engine::GameObject* holder = gameObject()->Find("Skins");
+            if (!holder) {
+                holder = world().CreateObject("Skins", gameObject());
+                holder->SetActive(false);  // read-only copies: they never wake or draw
+            }
+            built = engine::Templates::Instantiate(world(), skin, holder);
+        }
+        if (engine::GameObject* o = built.Get())
+            if (SkinInfos* infos = o->GetComponent<SkinInfos>()) return infos;
+        break;
+    }
+    engine::Log::Error("Cant find any skin with skinNameID : {}", skinNameID);
+    return nullptr;
+}
+
+const ItemSettings* ResourcesManager::GetItemSettings(const std::string& guid) const {
+    auto it = _items.find(guid);
+    if (it != _items.end()) return &it->second;
+    engine::Log::Error("no item kind with guid \"{}\"", guid);
+    return nullptr;
 }
 
 }  // namespace Vornik

@@ -1,11 +1,17 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
 #include "game/framework/AResourcesManager.h"
+#include "game/merge/ItemSettings.h"
+
+#include <map>
 
 #include <string>
 #include <vector>
 
 namespace Vornik {
+
+class SkinInfos;
 
 // The game's catalogue of authored content. Level maps are loaded by number on first use and kept;
 // the map level (1-based) picks template number map level − 1.
@@ -26,6 +32,11 @@ public:
     // Disk rewards, paid after a won challenge.
     std::vector<engine::TemplateRef> disks;
 
+    // Skin templates (each carries a SkinInfos), found by their object name.
+    std::vector<engine::TemplateRef> playerSkins;
+    // Every merge item kind (records under content/Items/), indexed by guid when the component wakes.
+    std::vector<engine::TemplateRef> items;
+
     // Set for the duration of a challenge: the map to play next.
     engine::TemplateRef forceMapChallenge;
     // The template last handed out for a normal level; cleared when the next map is not simply the next one.
@@ -37,6 +48,12 @@ public:
     // (an out-of-range stored level is reset to 1).
     engine::TemplateRef GetMap();
     engine::TemplateRef _GetMap(int num);
+    // The SkinInfos of the skin template named `skinNameID`, or null (logged) when there is none.
+    SkinInfos* GetSkinInfos(const std::string& skinNameID);
+    // The item kind with that guid; null (logged) for a guid no kind has.
+    const ItemSettings* GetItemSettings(const std::string& guid) const;
+    size_t itemKindCount() const { return _items.size(); }
+
     // How many times a map number was actually looked up on disk (for tests of the cache).
     int mapLoads() const { return _mapLoads; }
 
@@ -46,6 +63,9 @@ public:
 
 private:
     std::vector<engine::TemplateRef> _maps;
+    std::map<std::string, ItemSettings> _items;
+    // Skin templates built once, inactive, under this object, so their components can be read.
+    std::map<std::string, engine::Ref<engine::GameObject>> _skinObjects;
     int _mapLoads = 0;
 };
 

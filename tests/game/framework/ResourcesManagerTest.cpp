@@ -64,3 +64,37 @@ TEST_F(ResourcesManagerTest, IteratorsDictionariesAndJson) {
 }
 
 }  // namespace
+
+#include "game/collection/SkinInfos.h"
+
+namespace {
+
+TEST(ResourcesCatalogueTest, SkinsByNameAndItemKindsByGuid) {
+    testsupport::GameScene scene;
+    engine::GameObject* managers = scene.world->CreateObject("Managers");
+    managers->SetActive(false);
+    auto* data = managers->AddComponent<DataManager>();
+    auto* resources = managers->AddComponent<ResourcesManager>();
+    resources->playerSkins = {engine::TemplateRef{"Skins/Ninja"}};
+    resources->items = {engine::TemplateRef{"Items/Sword1"}, engine::TemplateRef{"Items/Sword2"}};
+    managers->SetActive(true);
+
+    ASSERT_EQ(resources->itemKindCount(), 2u);
+    ASSERT_NE(resources->GetItemSettings("sword-2"), nullptr);
+    EXPECT_EQ(resources->GetItemSettings("sword-2")->price, 8);
+    EXPECT_EQ(resources->GetItemSettings("nope"), nullptr);
+
+    EXPECT_EQ(data->GetTemplateSkinSaved(), nullptr);  // nothing equipped: no lookup
+    SkinInfos* ninja = resources->GetSkinInfos("Ninja");
+    ASSERT_NE(ninja, nullptr);
+    EXPECT_EQ(ninja->visualName, "Shadow");
+    ASSERT_EQ(ninja->listModifiers.size(), 1u);
+    EXPECT_EQ(resources->GetSkinInfos("Ninja"), ninja);  // built once
+    EXPECT_EQ(resources->GetSkinInfos("Pirate"), nullptr);
+    data->SetEquippedSkin("Ninja");
+    EXPECT_EQ(data->GetTemplateSkinSaved(), ninja->gameObject());
+    data->SetEquippedSkin("Pirate");
+    EXPECT_EQ(data->GetTemplateSkinSaved(), nullptr);
+}
+
+}  // namespace
