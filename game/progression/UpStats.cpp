@@ -1,16 +1,189 @@
 #include "game/progression/UpStats.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/combat/Character.h"
+#include "game/flow/Cam.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/BigNumberFormatter.h"
+#include "game/framework/DataManager.h"
+#include "game/meta/Mission.h"
+#include "game/progression/ButtonUpStats.h"
+#include "game/progression/Player.h"
+
+#include <cmath>
+#include <string>
 
 namespace Vornik {
 
-void UpStats::Fields(engine::FieldVisitor& v) {
-    v("title", title);
-    v("tTitle", tTitle);
+namespace {
+
+// multiplier^n as a big number. The double power is exact enough for the levels people reach, but
+// it overflows past ~10^308 (1.15 at level ~5000): beyond that it is rebuilt from its logarithm so
+// a very high row keeps a finite, growing price instead of an infinite one that cannot be charged.
+BigNumber BigPow(double multiplier, double n) {
+    const double p = std::pow(multiplier, n);
+    if (std::isfinite(p)) return BigNumber(p);
+    const double l = n * std::log10(multiplier);
+    const double e3 = std::floor(l / 3) * 3;
+    return BigNumber(std::pow(10.0, l - e3), static_cast<int64_t>(e3));
 }
 
-void UpStats::Start() {
-    if (engine::Text* t = tTitle.Get()) t->SetText(title);
+}  // namespace
+
+void UpStats::Fields(engine::FieldVisitor& v) {
+    v("lockType", lockType);
+    v("unlockLevel", unlockLevel);
+    v("diskPriceBase", diskPriceBase);
+    v("title", title);
+    v("bUpgrade", bUpgrade);
+    if (v.BeginRecord("basePrice")) {
+        v("value", basePrice.value);
+        v("exponent", basePrice.exponent);
+        v.EndRecord();
+    }
+    v("priceMultiplier", priceMultiplier);
+    v("tPrice", tPrice);
+    v("tTitle", tTitle);
+    v("fxUp", fxUp);
+    v("tStats", tStats);
+    v("normalSprite", normalSprite);
+    v("actionSprite", actionSprite);
+    v("locker", locker);
+}
+
+void UpStats::Wake() {
+    VnBehaviour::Wake();
+    _image = gameObject()->GetComponent<engine::UiImage>();
+    _buttonUpStats = gameObject()->GetComponentInChildren<ButtonUpStats>(true);
+    if (title.empty()) {
+        engine::Log::Error("upgrade row \"{}\" has no title; its level cannot be saved", gameObject()->name());
+        return;
+    }
+    if (diskPriceBase < 0)
+        engine::Log::Warn("upgrade row \"{}\": diskPriceBase {} is negative; the row is priced in coins",
+                          title, diskPriceBase);
+    if (DataManager* d = dataManager(); d && d->GetInt(LevelKey()) <= 0) d->SetInt(LevelKey(), kFirstLevel);
+}
+
+void UpStats::OnEnable() {
+    UpdateUpgrade();
+}
+
+int UpStats::Level() const {
+    const DataManager* d = dataManager();
+    if (!d || title.empty()) return kFirstLevel;
+    const int level = d->GetInt(LevelKey());
+    return level > 0 ? level : kFirstLevel;
+}
+
+BigNumber UpStats::CoinPrice(int level) const {
+    return basePrice * BigPow(static_cast<double>(priceMultiplier), static_cast<double>(level - 1));
+}
+
+int UpStats::DiskPrice(int level) const {
+    const long long price = static_cast<long long>(level) * diskPriceBase;
+    return price > INT32_MAX ? INT32_MAX : static_cast<int>(price);
+}
+
+bool UpStats::CanAfford() const {
+    const Player* p = player();
+    if (!p) return false;
+    const int level = Level();
+    return IsDiskPriced() ? p->CanBuyWithDisks(DiskPrice(level)) : p->CanBuyWithCoins(CoinPrice(level));
+}
+
+MenuGame* UpStats::Hud() const {
+    Game* g = game();
+    return g ? g->menuGame.Get() : nullptr;
+}
+
+int UpStats::HudRowLevel(int position) const {
+    const MenuGame* hud = Hud();
+    if (!hud || position < 0 || position >= static_cast<int>(hud->upStats.size())) return 0;
+    const UpStats* row = hud->upStats[static_cast<size_t>(position)].Get();
+    return row ? row->Level() : 0;
+}
+
+void UpStats::SetStatsText(const std::string& text) {
+    if (engine::Text* t = tStats.Get()) t->SetText(text);
+}
+
+void UpStats::UpdateUpgrade() {
+    if (engine::GameObject* l = locker.Get()) l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
+    const int level = Level();
+    if (engine::Text* t = tPrice.Get())
+        t->SetText(IsDiskPriced() ? std::to_string(DiskPrice(level))
+                                  : BigNumberFormatter::Format(CoinPrice(level), BigNumberFormatter::BASE_FORMAT));
+    if (engine::Text* t = tTitle.Get()) t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
+    const bool affordable = CanAfford();
+    if (engine::Text* t = tPrice.Get()) t->color = affordable ? kAffordableColor : kTooExpensiveColor;
+    if (engine::Button* b = bUpgrade.Get()) b->SetInteractable(affordable);
+    if (!affordable) NormalState();
+}
+
+void UpStats::TryToBuy() {
+    if (title.empty() || !CanAfford()) return;
+    if (!InBuyState()) BuyState();
+    if (engine::Button* b = bUpgrade.Get())
+        if (engine::Animator* a = b->gameObject()->GetComponent<engine::Animator>()) a->SetTrigger(ACTION_TRIGGER);
+    Upgrade();
+}
+
+void UpStats::SpawnFx() {
+    Player* p = player();
+    Character* hero = p ? p->hero() : nullptr;
+    if (fxUp.IsEmpty() || !hero) return;
+    engine::GameObject* heroObject = hero->gameObject();
+    engine::GameObject* fx = engine::Templates::Instantiate(world(), fxUp, heroObject);
+    if (!fx) return;
+    fx->SetPosition(heroObject->position());
+    // Timed on the player, which is always active: closing the stats panel must not leave the
+    // effect on the hero for good.
+    engine::Ref<engine::GameObject> ref = fx;
+    engine::World* w = &world();
+    p->InvokeCallback(kFxSeconds, [w, ref] {
+        if (engine::GameObject* o = ref.Get()) w->Destroy(o);
+    });
+}
+
+void UpStats::Upgrade() {
+    if (title.empty()) return;
+    SpawnFx();
+    if (Cam* c = cam()) c->CamShakeMicro();
+    const int h = Level();
+    if (DataManager* d = dataManager()) d->SetInt(LevelKey(), h + 1);
+    if (Player* p = player()) {
+        if (diskPriceBase != 0)
+            p->UseDisk(DiskPrice(h));
+        else
+            p->UseCoins(CoinPrice(h));
+        p->SetStats();
+    }
+    if (MenuGame* hud = Hud())
+        if (Mission* m = hud->currentMission()) m->UpdateMission();
+    if (Game* g = game()) g->EventUpgrade();
+    UpdateUpgrade();
+}
+
+bool UpStats::InBuyState() const {
+    const engine::UiImage* i = _image.Get();
+    return i && !actionSprite.IsEmpty() && i->sprite == actionSprite;
+}
+
+void UpStats::BuyState() {
+    if (engine::UiImage* i = _image.Get(); i && !actionSprite.IsEmpty()) i->sprite = actionSprite;
+}
+
+void UpStats::NormalState() {
+    if (engine::UiImage* i = _image.Get(); i && !normalSprite.IsEmpty()) i->sprite = normalSprite;
 }
 
 }  // namespace Vornik

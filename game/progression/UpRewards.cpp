@@ -1,0 +1,30 @@
+#include "game/progression/UpRewards.h"
+
+#include "game/flow/Game.h"
+#include "game/framework/DataManager.h"
+#include "game/progression/Player.h"
+
+#include <string>
+
+namespace Vornik {
+
+void UpRewards::Fields(engine::FieldVisitor& v) { UpStats::Fields(v); }
+
+void UpRewards::Start() { UpdateInfo(); }
+
+void UpRewards::Upgrade() {
+    UpStats::Upgrade();
+    DataManager* d = dataManager();
+    if (!d) return;
+    d->SetInt(Player::REWARD_NB, d->GetInt(Player::REWARD_NB) + 1);
+    // The win menu is drawing rewards from the current count: the extra one waits for the next win.
+    const Game* g = game();
+    if (Player* p = player(); p && !(g && g->state() == Game::States::Win)) p->rewardsNb = d->GetInt(Player::REWARD_NB);
+    UpdateInfo();
+}
+
+void UpRewards::UpdateInfo() {
+    if (const Player* p = player()) SetStatsText(std::to_string(p->rewardsNb));
+}
+
+}  // namespace Vornik
