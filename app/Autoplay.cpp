@@ -34,6 +34,8 @@ constexpr const char* kPanelButtons[] = {"bEquip", "bSelect", "bSummon", "bColle
 constexpr int kClicksPerVisit = 3;
 // Screens that cover the game and the button that sends each away.
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm", "**/RateOverlay/bLater"};
+// The button that sends a pop-up away.
+constexpr const char* kCloseButton = "bClose";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
 constexpr double kFirstRowsBias = 3.0;
 // Game seconds between two refreshes of the report's last row.
@@ -82,13 +84,29 @@ bool Autoplay::Press(const engine::GameObject* o) {
     std::vector<engine::RaycastResult> hits;
     auto& events = _world.Service<engine::EventSystem>();
     events.RaycastAll(c, hits);
-    if (hits.empty() || !IsUnder(hits.front().gameObject, o)) return false;
+    if (hits.empty()) return false;
+    if (!IsUnder(hits.front().gameObject, o)) return Dismiss(hits.front().gameObject, o);
     events.InjectPointer(engine::PointerAction::Down, c);
     _pressing = true;
     _pressX = c.x;
     _pressY = c.y;
     ++_actions;
     return true;
+}
+
+bool Autoplay::Dismiss(const engine::GameObject* cover, const engine::GameObject* target) {
+    // A pop-up in the way (the shop offer, a dialog): press its close button, as a player does. The
+    // search stops below the part of the tree the target shares, so only the cover's own is pressed.
+    for (const engine::GameObject* o = cover; o && !IsUnder(target, o); o = o->parent())
+        if (const engine::GameObject* close = o->FindDeep(kCloseButton, false); close && close != target) {
+            // One level only: a close button that is itself covered waits for its cover to go.
+            if (_dismissing) return false;
+            _dismissing = true;
+            const bool pressed = Press(close);
+            _dismissing = false;
+            return pressed;
+        }
+    return false;
 }
 
 void Autoplay::EndOfFrame(engine::World& world) {

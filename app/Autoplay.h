@@ -58,6 +58,8 @@ public:
 private:
     // Starts a press on `o` when it is on screen and in front at its centre; false otherwise.
     bool Press(const engine::GameObject* o);
+    // Presses the close button of whatever covers `target`; false when it has none.
+    bool Dismiss(const engine::GameObject* cover, const engine::GameObject* target);
     bool Decide();
     bool DecideUpgrade();
     bool DecideOtherTabs();
@@ -67,6 +69,7 @@ private:
 
     engine::World& _world;
     bool _pressing = false;
+    bool _dismissing = false;
     float _pressX = 0, _pressY = 0;
     double _nextAction = 0;  // real time
     int64_t _actions = 0;
