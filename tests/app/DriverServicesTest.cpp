@@ -10,7 +10,7 @@
 #include "game/framework/RegisterFramework.h"
 #include "game/services/VnDataManager.h"
 #include "game/services/VnManager.h"
-#include "support/TestSupport.h"
+#include "support/DriverSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,23 +21,12 @@ namespace {
 
 class DriverServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vornikapp::Options o;
-        o.dataDir = dir.Str();
-        o.driver = true;
-        o.seed = 5;
-        o.contentDir = VORNIK_DEFAULT_CONTENT_DIR;
-        program = std::make_unique<vornikapp::Program>(o);
-        ASSERT_TRUE(program->Start());
-        driver = std::make_unique<vornikapp::Driver>(*program);
-        vornikapp::AddServiceCommands(*driver, *program);
-    }
-    json Ask(const std::string& line) { return json::parse(driver->Handle(line)); }
+    void SetUp() override { ASSERT_TRUE(session.started()); }
+    json Ask(const std::string& line) { return session.Ask(line); }
     engine::SimulatedAdNetwork& network() { return program->world().Service<engine::SimulatedAdNetwork>(); }
 
-    testsupport::TempDir dir;
-    std::unique_ptr<vornikapp::Program> program;
-    std::unique_ptr<vornikapp::Driver> driver;
+    testsupport::DriverSession session{5};
+    vornikapp::Program* program = &session.program();
 };
 
 TEST_F(DriverServicesTest, AdsSetsTheNetworkAndActsOnTheAdvertOnScreen) {

@@ -1,7 +1,7 @@
 #include "app/Driver.h"
 
 #include "app/Program.h"
-#include "support/TestSupport.h"
+#include "support/DriverSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,21 +14,13 @@ namespace {
 
 class DriverTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vornikapp::Options o;
-        o.dataDir = dir.Str();
-        o.driver = true;
-        o.seed = 5;
-        o.contentDir = VORNIK_DEFAULT_CONTENT_DIR;
-        program = std::make_unique<vornikapp::Program>(o);
-        ASSERT_TRUE(program->Start());
-        driver = std::make_unique<vornikapp::Driver>(*program);
-    }
-    json Ask(const std::string& line) { return json::parse(driver->Handle(line)); }
+    void SetUp() override { ASSERT_TRUE(session.started()); }
+    json Ask(const std::string& line) { return session.Ask(line); }
 
-    testsupport::TempDir dir;
-    std::unique_ptr<vornikapp::Program> program;
-    std::unique_ptr<vornikapp::Driver> driver;
+    testsupport::DriverSession session{5};
+    vornikapp::Program* program = &session.program();
+    vornikapp::Driver* driver = &session.driver();
+    const testsupport::TempDir& dir = session.dir();
 };
 
 TEST_F(DriverTest, BadRequestsAreAnsweredAndTheSessionGoesOn) {

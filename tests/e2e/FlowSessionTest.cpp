@@ -6,7 +6,7 @@
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/progression/Player.h"
-#include "support/TestSupport.h"
+#include "support/DriverSession.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -20,18 +20,9 @@ namespace {
 
 class FlowSessionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        vornikapp::Options o;
-        o.dataDir = dir.Str();
-        o.driver = true;
-        o.seed = 11;
-        o.contentDir = VORNIK_DEFAULT_CONTENT_DIR;
-        program = std::make_unique<vornikapp::Program>(o);
-        ASSERT_TRUE(program->Start());
-        driver = std::make_unique<vornikapp::Driver>(*program);
-    }
+    void SetUp() override { ASSERT_TRUE(session.started()); }
     json Ask(const json& request) {
-        json reply = json::parse(driver->Handle(request.dump()));
+        json reply = session.Ask(request.dump());
         EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
         return reply;
     }
@@ -45,9 +36,7 @@ protected:
     json Flow() { return Ask({{"cmd", "state"}}); }
     Vornik::Game* game() const { return VnBehaviour::GAME.Get(); }
 
-    testsupport::TempDir dir;
-    std::unique_ptr<vornikapp::Program> program;
-    std::unique_ptr<vornikapp::Driver> driver;
+    testsupport::DriverSession session{11};
 };
 
 TEST_F(FlowSessionTest, ANewPlayerWinsIsPaidAndTheNextMapStarts) {
