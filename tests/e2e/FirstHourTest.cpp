@@ -1,0 +1,185 @@
+// A new player's first stretch of play through the real binary: the autoplay bot, what survives a
+// restart and a hard kill, the balance report, and the picture of a window it plays in.
+#include "engine/render/Image.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <utility>
+#include <unistd.h>
+
+namespace {
+
+using nlohmann::json;
+
+struct ChildRun {
+    int code;
+    std::string out;
+};
+
+ChildRun Vornik(const std::string& args, const std::string& input = "") {
+    testsupport::TempDir scratch;
+    const std::string inFile = scratch.Str() + "/in";
+    std::ofstream(inFile) << input;
+    const std::string cmd = testsupport::VornikBinary() + " " + args + " < " + inFile + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string StoreGet(const std::string& data, const std::string& key) {
+    ChildRun r = Vornik("store get " + key + " --data " + data);
+    EXPECT_EQ(r.code, 0) << key;
+    while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+    return r.out;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(FirstHourTest, AutoplayProgressSurvivesQuitAndRestart) {
+    testsupport::TempDir data;
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 2 --seconds 90 --data " + data.Str()).code, 0);
+    const int level = std::stoi(StoreGet(data.Str(), "LEVEL1"));
+    const std::string coins = StoreGet(data.Str(), "COINS1");
+    EXPECT_GE(level, 3) << "the bot wins the first levels";
+    EXPECT_NE(StoreGet(data.Str(), "DamageLevel1"), "1") << "the bot bought damage";
+
+    // The next session starts where the last one stopped, with the saved balance in memory.
+    ChildRun r = Vornik("--driver --seed 2 --data " + data.Str(), "{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
+    ASSERT_EQ(r.code, 0);
+    const json state = json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(state["level"], level);
+    const json saved = json::parse(coins);
+    EXPECT_DOUBLE_EQ(state["coins"]["value"].get<double>(), saved["value"].get<double>());
+    EXPECT_EQ(state["coins"]["exponent"], saved["exponent"]);
+}
+
+TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
+    testsupport::TempDir data;
+    const std::string binary = testsupport::VornikBinary();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--seed", "4", "--seconds", "3600",
+              "--data", data.Str().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Wait (a few seconds at most) until the bot has won a level and bought an upgrade: both are
+    // written at once, so they are on disk while the game plays on.
+    int level = 0;
+    std::string damage;
+    for (int i = 0; i < 100 && level < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ChildRun r = Vornik("store get LEVEL1 --data " + data.Str());
+        if (r.code == 0) level = std::atoi(r.out.c_str());
+    }
+    if (ChildRun r = Vornik("store get DamageLevel1 --data " + data.Str()); r.code == 0) damage = r.out;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
+    ASSERT_GE(level, 3);
+
+    ChildRun list = Vornik("store list --data " + data.Str());
+    ASSERT_EQ(list.code, 0) << "the store is readable after the kill";
+    EXPECT_NE(list.out.find("LEVEL1"), std::string::npos) << list.out;
+    EXPECT_GE(std::stoi(StoreGet(data.Str(), "LEVEL1")), level);
+    if (!damage.empty()) EXPECT_GE(std::stoi(StoreGet(data.Str(), "DamageLevel1")), std::stoi(damage));
+    // And the game starts on it.
+    EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0);
+}
+
+TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
+    testsupport::TempDir dir;
+    std::string reports[2], plots[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string data = dir.Str() + "/data" + std::to_string(run);
+        const std::string report = dir.Str() + "/report" + std::to_string(run) + ".json";
+        ASSERT_EQ(Vornik("--headless --autoplay --seed 9 --seconds 150 --data " + data + " --report " + report).code, 0);
+        reports[run] = Slurp(report);
+        plots[run] = Slurp(dir.Str() + "/report" + std::to_string(run) + ".svg");
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(plots[0], plots[1]);
+    const json report = json::parse(reports[0]);
+    ASSERT_GE(report["levels"].size(), 3u) << reports[0];
+    // One row per level reached, in order, with the figures the curve is drawn from.
+    for (size_t i = 1; i < report["levels"].size(); ++i) {
+        const json& row = report["levels"][i];
+        EXPECT_EQ(row["level"], report["levels"][i - 1]["level"].get<int>() + 1);
+        EXPECT_GT(row["gameTime"].get<double>(), report["levels"][i - 1]["gameTime"].get<double>());
+        EXPECT_TRUE(row["upgrades"].contains("Damage"));
+        EXPECT_TRUE(row.contains("deaths") && row.contains("coins"));
+    }
+    EXPECT_NE(plots[0].find("<svg"), std::string::npos);
+    EXPECT_NE(plots[0].find("<polyline"), std::string::npos);
+}
+
+TEST(FirstHourTest, AReportThatCannotBeWrittenIsABadArgument) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(Vornik("--headless --autoplay --frames 5 --data " + dir.Str() + " --report " + dir.Str() + "/no/such/dir/r.json").code,
+              2);
+    EXPECT_EQ(Vornik("--headless --frames 5 --data " + dir.Str() + " --report " + dir.Str() + "/r.json").code, 2)
+        << "--report without --autoplay";
+}
+
+struct RegionColours {
+    double notClear = 0;  // share of pixels that are not the clear colour
+    double bright = 0;    // share of light pixels: text and icons
+};
+
+RegionColours Colours(const engine::Image& image, int y0, int y1) {
+    // The display's clear colour, (0.11, 0.12, 0.16); the HUD's bars are dark too, a few steps off it.
+    constexpr int kClear[3] = {28, 31, 41};
+    constexpr int kTolerance = 4;
+    long notClear = 0, bright = 0, total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < image.width; ++x, ++total) {
+            const uint32_t p = image.At(x, y);
+            const int r = engine::Image::Red(p), g = engine::Image::Green(p), b = engine::Image::Blue(p);
+            notClear += std::abs(r - kClear[0]) + std::abs(g - kClear[1]) + std::abs(b - kClear[2]) > kTolerance;
+            bright += r + g + b > 500;
+        }
+    return {static_cast<double>(notClear) / total, static_cast<double>(bright) / total};
+}
+
+TEST(FirstHourTest, AWindowedAutoplayRunShowsTheHud) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh starts a virtual one)";
+    testsupport::TempDir dir;
+    const std::string png = dir.Str() + "/window.png";
+    ASSERT_EQ(Vornik("--autoplay --frames 120 --seed 3 --data " + dir.Str() + " --screenshot " + png).code, 0);
+    engine::Image image;
+    std::string error;
+    ASSERT_TRUE(engine::LoadPngPixels(png, image, &error)) << error;
+    ASSERT_EQ(image.height, 1344);
+    // The HUD's top bar (the first 180 pixels) and its tab bar (the last 115) cover the clear colour,
+    // with their texts and icons on them.
+    for (auto [y0, y1] : {std::pair{0, 180}, std::pair{image.height - 115, image.height}}) {
+        const RegionColours c = Colours(image, y0, y1);
+        EXPECT_GT(c.notClear, 0.9) << "rows " << y0 << ".." << y1;
+        EXPECT_GT(c.bright, 0.01) << "rows " << y0 << ".." << y1;
+    }
+}
+
+}  // namespace
