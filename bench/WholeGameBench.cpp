@@ -1,0 +1,135 @@
+#include "app/Program.h"
+#include "engine/core/World.h"
+#include "engine/display/Display.h"
+#include "engine/store/KvStore.h"
+#include "engine/store/Prefs.h"
+#include "game/flow/Game.h"
+#include "game/framework/VnBehaviour.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The whole program on the shipped content, headless, as `vornik --headless` runs it: the scene with
+// every manager, the HUD and the menus.
+namespace {
+
+std::string ContentRoot() {
+    return std::string(VORNIK_TEST_CONTENT_DIR) + "/../../content";
+}
+
+class BenchDir {
+public:
+    BenchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vornik-bench-XXXXXX").string();
+        _path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~BenchDir() {
+        std::error_code ec;
+        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+    }
+    const std::string& path() const { return _path; }
+
+private:
+    std::string _path;
+};
+
+vornikapp::Options HeadlessOptions(const std::string& dataDir) {
+    vornikapp::Options o;
+    o.dataDir = dataDir;
+    o.seed = 7;
+    o.headless = true;
+    o.logLevel = "off";
+    o.contentDir = ContentRoot();
+    return o;
+}
+
+// Opening the store, the content and the scene, then one frame stepped and drawn.
+void BM_StartupToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        BenchDir dir;
+        vornikapp::Program program(HeadlessOptions(dir.path()));
+        if (!program.Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        program.Step(vornikapp::Program::kHeadlessStep);
+        program.world().Service<engine::Display>().DrawNow();
+        state.PauseTiming();
+        program.Quit();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// A new player's first level from the first frame to the win, alone and without upgrades.
+void BM_WholeLevelHeadless(benchmark::State& state) {
+    constexpr int kFrameLimit = 240 * 60;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchDir dir;
+        auto program = std::make_unique<vornikapp::Program>(HeadlessOptions(dir.path()));
+        if (!program->Start()) {
+            state.SkipWithError("the game did not start");
+            return;
+        }
+        state.ResumeTiming();
+        int n = 0;
+        for (; n < kFrameLimit; ++n) {
+            program->Step(vornikapp::Program::kHeadlessStep);
+            const Vornik::Game* game = Vornik::VnBehaviour::GAME.Get();
+            if (game && game->state() == Vornik::Game::States::Win) break;
+        }
+        state.PauseTiming();
+        if (n == kFrameLimit) {
+            state.SkipWithError("the first level was not won");
+            return;
+        }
+        frames += n;
+        program.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond);
+
+// Going to the background with a well-used store of 2,000 keys: the save signal writes the coins and
+// the other records written only then.
+void BM_SaveSignalFullStore(benchmark::State& state) {
+    BenchDir dir;
+    vornikapp::Program program(HeadlessOptions(dir.path()));
+    if (!program.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    std::vector<engine::KvEntry> entries;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 4 == 0)
+            entries.push_back({"BENCHRECORD" + std::to_string(i), std::string(120, 'r')});
+        else
+            entries.push_back({"BENCHKEY" + std::to_string(i), int32_t{i}});
+    }
+    program.world().Service<engine::Prefs>().store().SetMany(entries);
+    for (int i = 0; i < 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
+    // Arg 1: the saved records changed since the last save (the store skips values it already holds),
+    // as after a stretch of play; arg 0: nothing changed.
+    const bool changed = state.range(0) != 0;
+    engine::KvStore& store = program.world().Service<engine::Prefs>().store();
+    for (auto _ : state) {
+        program.world().Pause(true);
+        state.PauseTiming();
+        program.world().Pause(false);
+        if (changed) {
+            store.SetString("COINS1", "stale");
+            store.SetString("TIME_LAST_CONNECTION1", "stale");
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveSignalFullStore)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
