@@ -251,7 +251,10 @@ Autoplay::Snapshot Autoplay::Take() const {
     s.realTime = _world.time.unscaledTime;
     s.deaths = _deaths;
     s.loopWins = _loopWins;
-    if (const Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get()) s.level = d->GetLevel();
+    if (const Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get()) {
+        s.level = d->GetLevel();
+        s.mapLevel = d->GetMapLevel();
+    }
     if (const Vornik::Player* p = VnBehaviour::PLAYER.Get()) {
         s.coinsValue = p->Coins().value;
         s.coinsExponent = p->Coins().exponent;

@@ -19,6 +19,7 @@ json SnapshotJson(const Autoplay::Snapshot& s) {
     for (const auto& [title, level] : s.upgrades) upgrades[title] = level;
     const double log10 = s.coinsValue > 0 ? std::log10(s.coinsValue) + static_cast<double>(s.coinsExponent) : 0.0;
     return {{"level", s.level},
+            {"mapLevel", s.mapLevel},
             {"gameTime", std::round(s.gameTime * 100) / 100},
             {"realTime", std::round(s.realTime * 100) / 100},
             {"coins", {{"value", s.coinsValue}, {"exponent", s.coinsExponent}}},
