@@ -5,6 +5,8 @@
 #include "game/collection/Invocation.h"
 #include "game/collection/ItemReward.h"
 #include "game/collection/SkinInfos.h"
+#include "game/collection/UIAlly.h"
+#include "game/collection/UIWeapon.h"
 #include "game/collection/WeaponsList.h"
 
 namespace Vornik {
@@ -15,6 +17,8 @@ void RegisterCollection(engine::ComponentRegistry& registry) {
     registry.Add<ItemReward>("ItemReward");
     registry.Add<SkinInfos>("SkinInfos");
     registry.Add<WeaponsList>("WeaponsList");
+    registry.Add<UIWeapon>("UIWeapon");
+    registry.Add<UIAlly>("UIAlly");
 }
 
 }  // namespace Vornik

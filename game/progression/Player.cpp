@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "game/collection/AlliesList.h"
+#include "game/collection/WeaponsList.h"
 #include "game/combat/Character.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
@@ -96,8 +98,10 @@ void Player::Start() {
     LoadTeam();
     SetStats();
     InitTeam();
-    // TODO: equip the saved weapon through the weapon roster ("Weapon"), or else the resources
-    // manager's fist weapon, once both exist; until then the hero fights with its default weapon.
+    // The weapon roster equips the saved weapon ("Weapon") on the hero before its panel is ever
+    // shown; with none saved the hero keeps its default weapon.
+    if (MenuGame* hud = Hud())
+        if (WeaponsList* roster = hud->weaponList.Get()) roster->StartRoutine();
 }
 
 // --- coins ---
@@ -349,9 +353,9 @@ void Player::AddTeamMember(const engine::TemplateRef& newMember, bool start) {
     const size_t last = static_cast<size_t>(_teamMax - 1);
     if (team.size() <= last) team.resize(last + 1);
     if (!team[last].IsEmpty()) {
-        // TODO: unless `start`, tell the ally roster to deselect the replaced ally
-        // (AlliesList.UnselectOldAlly) once the roster exists.
-        (void)start;
+        if (!start)
+            if (MenuGame* hud = Hud())
+                if (AlliesList* roster = hud->alliesList.Get()) roster->UnselectOldAlly(team[last]);
         team.erase(team.begin() + static_cast<std::ptrdiff_t>(last));
     }
     team.insert(team.begin(), newMember);

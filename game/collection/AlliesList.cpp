@@ -1,0 +1,84 @@
+#include "game/collection/AlliesList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "game/collection/UIAlly.h"
+#include "game/progression/Player.h"
+
+namespace Vornik {
+
+namespace {
+
+std::string TemplateObjectName(const engine::TemplateRef& t) {
+    const size_t slash = t.path.rfind('/');
+    return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
+}
+
+}  // namespace
+
+void AlliesList::Fields(engine::FieldVisitor& v) {
+    v("characterInfo", characterInfo);
+    v("characterStats", characterStats);
+}
+
+void AlliesList::Wake() {
+    VnBehaviour::Wake();
+    Collect();
+}
+
+void AlliesList::Collect() {
+    if (_collected) return;
+    _collected = true;
+    for (UIAlly* card : gameObject()->GetComponentsInChildren<UIAlly>(true)) uiAllies.emplace_back(card);
+}
+
+void AlliesList::OnEnable() {
+    SelectAllTeam();
+}
+
+void AlliesList::SelectAllTeam() {
+    Collect();
+    charaInTeam.clear();
+    if (const Player* p = player())
+        for (const engine::TemplateRef& member : p->team)
+            if (!member.IsEmpty()) charaInTeam.push_back(member);
+    for (const engine::TemplateRef& member : charaInTeam)
+        for (const engine::Ref<UIAlly>& ref : uiAllies)
+            if (UIAlly* c = ref.Get(); c && c->ItemName() == TemplateObjectName(member)) c->Select(true);
+}
+
+void AlliesList::EquipAlly(UIAlly* newUIA) {
+    if (newUIA) newUIA->Select(false);
+}
+
+void AlliesList::UnselectOldAlly(const engine::TemplateRef& character) {
+    Collect();
+    for (const engine::Ref<UIAlly>& ref : uiAllies)
+        if (UIAlly* c = ref.Get(); c && c->character == character) {
+            c->Unselect();
+            return;
+        }
+}
+
+UIAlly* AlliesList::Card(const std::string& name) {
+    Collect();
+    for (const engine::Ref<UIAlly>& ref : uiAllies)
+        if (UIAlly* c = ref.Get(); c && c->ItemName() == name) return c;
+    return nullptr;
+}
+
+void AlliesList::NewAlly(const engine::TemplateRef& character) {
+    if (UIAlly* c = Card(TemplateObjectName(character)))
+        c->AddCharacter();
+    else
+        engine::Log::Warn("won ally \"{}\" has no card; ignored", character.path);
+}
+
+void AlliesList::CheckUnlockAllAllies() {
+    Collect();
+    for (const engine::Ref<UIAlly>& ref : uiAllies)
+        if (UIAlly* c = ref.Get()) c->CheckUnlock();
+}
+
+}  // namespace Vornik

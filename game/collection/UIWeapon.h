@@ -1,0 +1,56 @@
+#pragma once
+#include "game/collection/RarityTier.h"
+#include "game/collection/UICard.h"
+#include "game/framework/BigNumber.h"
+
+namespace Vornik {
+
+class Weapon;
+class WeaponsList;
+
+// The card of one weapon in the weapons panel. Selecting it equips the weapon on the hero and
+// remembers it under "Weapon"; upgrading it pays coins by the weapon's rarity × its new level,
+// kCoinDelay later (while the card's coin shower flies to the counter). The very first weapon
+// upgrade also equips that weapon ("FirstEquip").
+class UIWeapon : public UICard {
+public:
+    static constexpr const char* WEAPON = "Weapon";
+    static constexpr const char* FIRST_EQUIP = "FirstEquip";
+    static constexpr int kWeaponsTab = 1;
+    static constexpr float kCoinDelay = 1.65f;
+
+    engine::TemplateRef weapon;
+    std::string weaponInfo;
+    std::string weaponStats;
+
+    // Runs once, from the panel's start or the card's own first frame, whichever comes first.
+    void RunStart();
+    void Select();
+    void Unselect();
+    // One copy won.
+    void AddWeapon();
+    void UpdateWeapon();
+    void Upgrade();
+    void AddCoinByWeaponRarity();
+    // Coins per new level for a weapon of that rarity.
+    static BigNumber CoinsByRarity(RarityTier rarity);
+    RarityTier rarity();
+    // The weapon's statistics text, from the template's own numbers.
+    std::string WeaponStatText();
+
+    void Start() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+protected:
+    void Resolve() override;
+
+private:
+    WeaponsList* List();
+    bool HeroHasThisWeapon() const;
+
+    engine::Ref<WeaponsList> _weaponsList;
+    engine::Ref<Weapon> _prototype;
+    bool _hasStartBeenExecuted = false;
+};
+
+}  // namespace Vornik

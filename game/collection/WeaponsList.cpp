@@ -1,0 +1,68 @@
+#include "game/collection/WeaponsList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/collection/UIWeapon.h"
+
+#include <string>
+
+namespace Vornik {
+
+namespace {
+
+// The object name a template builds: its file name, which content keeps equal to its root's name.
+std::string TemplateObjectName(const engine::TemplateRef& t) {
+    const size_t slash = t.path.rfind('/');
+    return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
+}
+
+}  // namespace
+
+void WeaponsList::Fields(engine::FieldVisitor& v) {
+    v("weaponInfo", weaponInfo);
+    v("weaponStats", weaponStats);
+}
+
+void WeaponsList::Start() {
+    StartRoutine();
+}
+
+void WeaponsList::StartRoutine() {
+    if (_hasStartBeenExecuted) return;
+    _hasStartBeenExecuted = true;
+    for (UIWeapon* card : gameObject()->GetComponentsInChildren<UIWeapon>(true)) {
+        card->RunStart();
+        uiWeapons.emplace_back(card);
+    }
+}
+
+void WeaponsList::EquipWeapon(UIWeapon* newUIW) {
+    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
+        if (UIWeapon* c = ref.Get()) c->Unselect();
+    if (newUIW) newUIW->Select();
+}
+
+UIWeapon* WeaponsList::Card(const std::string& name) {
+    StartRoutine();
+    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
+        if (UIWeapon* c = ref.Get(); c && c->ItemName() == name) return c;
+    return nullptr;
+}
+
+void WeaponsList::NewWeapon(const engine::TemplateRef& weapon) {
+    if (UIWeapon* c = Card(TemplateObjectName(weapon)))
+        c->AddWeapon();
+    else
+        engine::Log::Warn("won weapon \"{}\" has no card; ignored", weapon.path);
+}
+
+void WeaponsList::CheckUnlockAllWeapons() {
+    StartRoutine();
+    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
+        if (UIWeapon* c = ref.Get()) c->CheckUnlock();
+}
+
+}  // namespace Vornik
