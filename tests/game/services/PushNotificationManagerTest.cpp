@@ -46,7 +46,8 @@ TEST(PushNotificationManagerTest, StartSchedulesTheConfiguredNotificationsOnTheD
     EXPECT_EQ(channels[0].importance, 3);
     EXPECT_FALSE(channels[0].enableLights);
 
-    const auto& autos = g->facade->vnConfig.NotificationsAuto;
+    // A copy: the facade, and its configuration, go with the world when the next launch replaces it.
+    const auto autos = g->facade->vnConfig.NotificationsAuto;
     auto scheduled = n.Scheduled();
     ASSERT_EQ(scheduled.size(), autos.size());
     for (size_t i = 0; i < autos.size(); ++i) {
