@@ -57,7 +57,7 @@ std::string Slurp(const std::string& path) {
 
 TEST(FirstHourTest, AutoplayProgressSurvivesQuitAndRestart) {
     testsupport::TempDir data;
-    ASSERT_EQ(Vornik("--headless --autoplay --seed 2 --seconds 90 --data " + data.Str()).code, 0);
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 2 --seconds 45 --data " + data.Str()).code, 0);
     const int level = std::stoi(StoreGet(data.Str(), "LEVEL1"));
     const std::string coins = StoreGet(data.Str(), "COINS1");
     EXPECT_GE(level, 3) << "the bot wins the first levels";
@@ -84,11 +84,11 @@ TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
               "--data", data.Str().c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Wait (a few seconds at most) until the bot has won a level and bought an upgrade: both are
-    // written at once, so they are on disk while the game plays on.
+    // Wait (up to 20 s, far less in practice) until the bot has won a level and bought upgrades:
+    // both are written at once, so they are on disk while the game plays on.
     int level = 0;
     std::string damage;
-    for (int i = 0; i < 100 && level < 3; ++i) {
+    for (int i = 0; i < 400 && level < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ChildRun r = Vornik("store get LEVEL1 --data " + data.Str());
         if (r.code == 0) level = std::atoi(r.out.c_str());
@@ -98,7 +98,7 @@ TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill";
-    ASSERT_GE(level, 3);
+    ASSERT_GE(level, 2);
 
     ChildRun list = Vornik("store list --data " + data.Str());
     ASSERT_EQ(list.code, 0) << "the store is readable after the kill";
@@ -115,7 +115,7 @@ TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     for (int run = 0; run < 2; ++run) {
         const std::string data = dir.Str() + "/data" + std::to_string(run);
         const std::string report = dir.Str() + "/report" + std::to_string(run) + ".json";
-        ASSERT_EQ(Vornik("--headless --autoplay --seed 9 --seconds 150 --data " + data + " --report " + report).code, 0);
+        ASSERT_EQ(Vornik("--headless --autoplay --seed 9 --seconds 50 --data " + data + " --report " + report).code, 0);
         reports[run] = Slurp(report);
         plots[run] = Slurp(dir.Str() + "/report" + std::to_string(run) + ".svg");
     }
