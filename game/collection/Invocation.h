@@ -1,11 +1,25 @@
 #pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
 #include "game/collection/RarityTier.h"
 #include "game/framework/VnBehaviour.h"
 
+#include <map>
+#include <string>
+
+namespace engine {
+class Animator;
+class Button;
+class Text;
+}  // namespace engine
+
 namespace Vornik {
 
-// A summon button of the summoning screen. For now it carries the tier unlock rules, which the
-// end-of-level reward draw shares; paying for and releasing a batch of rewards is still to come.
+// A summon button: paid with gems or a rewarded advert, it releases a batch of rewards one after
+// the other, kRewardCadence apart, each drawn by tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 %
+// Legendary, 0.2 % Nightmare; a locked tier's share goes to the best open tier below it). The
+// button's filters and the player's level decide which draws are kept; a pool that can never pass
+// them gives up after kMaxDraws draws with an error instead of drawing for ever.
 class Invocation : public VnBehaviour {
 public:
     // Player levels from which each tier above Normal can be drawn: Normal is the best tier below
@@ -15,10 +29,66 @@ public:
     inline static int _epicIsMaxUntilLevel = 1000;
     inline static int _legendaryIsMaxUntilLevel = 2500;
 
+    static constexpr int kTierDraw = 1000;
+    static constexpr int kRareFrom = 600;
+    static constexpr int kEpicFrom = 850;
+    static constexpr int kLegendaryFrom = 950;
+    static constexpr int kNightmareFrom = 998;
+    static constexpr float kRewardCadence = 0.05f;
+    // A batch of this size from a weapon-only or ally-only button fulfils the buy-30 missions.
+    static constexpr int kBuy30 = 30;
+    static constexpr int kMaxDraws = 200;
+    static constexpr const char* BUY_TRIGGER = "Buy";
+
+    engine::Ref<engine::Animator> summonerAnimator;
+    std::string info;
+    int gemPrice = 100;
+    // Rewards per summon; counts down while the batch comes out.
+    int rewardsNb = 5;
+    bool isRewarded = false;
+    engine::Ref<engine::Button> bBuy;
+    engine::Ref<engine::Text> tDiam;
+    engine::Ref<engine::Text> title;
+    bool coinsOnly = false;
+    bool gemOnly = false;
+    bool weaponOnly = false;
+    bool allyOnly = false;
+
     // Level from which `rarity` can be drawn; −1 for NONE and anything that is not a tier.
     static int GetTierUnlockLevel(RarityTier rarity);
     // The next tier a player of that level can unlock; NONE once every tier is open.
     static RarityTier NextRarityTierToUnlock(int currentLevel);
+    // The tier of a draw `r` in [0, kTierDraw) at that level.
+    static RarityTier TierOfDraw(int r, int level);
+
+    // A reward template drawn by tier; empty when that tier's pool is empty.
+    engine::TemplateRef RandomReward();
+    // One reward of the running batch; schedules the next.
+    void Rewards();
+    // Pays and starts a batch (gems or advert, as the button says).
+    void Buy();
+    int rewardNbBase() const { return _rewardNbBase; }
+
+    void Start() override;
+    void Update() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+private:
+    struct Facts {
+        bool built = false;
+        bool coins = false;
+        int gems = 0;
+        bool weapon = false;
+        bool character = false;
+        int weaponLevelUnlock = -1;
+        int characterLevelUnlock = -1;
+    };
+    const Facts& FactsOf(const engine::TemplateRef& reward);
+    bool Accepts(const engine::TemplateRef& reward, int level);
+    void Summoned();
+
+    int _rewardNbBase = 5;
+    std::map<std::string, Facts> _facts;
 };
 
 }  // namespace Vornik

@@ -7,6 +7,7 @@
 #include "game/collection/SkinInfos.h"
 #include "game/collection/UIAlly.h"
 #include "game/collection/UIWeapon.h"
+#include "game/collection/UI_TextRarityTier.h"
 #include "game/collection/WeaponsList.h"
 
 namespace Vornik {
@@ -19,6 +20,7 @@ void RegisterCollection(engine::ComponentRegistry& registry) {
     registry.Add<WeaponsList>("WeaponsList");
     registry.Add<UIWeapon>("UIWeapon");
     registry.Add<UIAlly>("UIAlly");
+    registry.Add<UI_TextRarityTier>("UI_TextRarityTier");
 }
 
 }  // namespace Vornik
