@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQuery.h"
+#include "game/collection/UICard.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
 #include "game/flow/MenuLose.h"
@@ -14,6 +16,7 @@
 #include "game/progression/Player.h"
 #include "game/progression/UpStats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,9 +30,11 @@ using States = Vornik::Game::States;
 // Positions of the tabs in the HUD's list.
 constexpr int kTabStats = 0;
 constexpr int kOtherTabs[] = {1, 3, 4};  // weapons, allies, summons
-// Buttons the bot presses in those tabs' panels when they are there (equip the weapon or ally
-// shown, summon, collect); anything else in a panel it leaves alone.
-constexpr const char* kPanelButtons[] = {"bEquip", "bSelect", "bSummon", "bCollect", "bClaim"};
+// Buttons the bot presses in those tabs' panels besides the cards' own (summon, collect); anything
+// else in a panel it leaves alone.
+constexpr const char* kPanelButtons[] = {"bBuy", "bSummon", "bCollect", "bClaim"};
+// Levels a rarer card may lag behind a commoner one and still be the better choice.
+constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades.
 constexpr int kClicksPerVisit = 3;
 // Screens that cover the game and the button that sends each away.
@@ -38,6 +43,14 @@ constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOver
 constexpr const char* kCloseButton = "bClose";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
 constexpr double kFirstRowsBias = 3.0;
+// Scrolling the upgrade list: rows are brought this share of the view's height inside its edges; one
+// drag moves at most this share of the view, over this many frames, held still this many before
+// the finger lifts, pressed at this share of the view's width (left of the buttons).
+constexpr float kScrollMargin = 0.05f;
+constexpr float kMaxScrollShare = 0.8f;
+constexpr int kScrollFrames = 12;
+constexpr int kScrollHoldFrames = 6;
+constexpr float kScrollGripX = 0.3f;
 // Game seconds between two refreshes of the report's last row.
 constexpr double kSampleGap = 5.0;
 
@@ -87,9 +100,9 @@ bool Autoplay::Press(const engine::GameObject* o) {
     if (hits.empty()) return false;
     if (!IsUnder(hits.front().gameObject, o)) return Dismiss(hits.front().gameObject, o);
     events.InjectPointer(engine::PointerAction::Down, c);
-    _pressing = true;
-    _pressX = c.x;
-    _pressY = c.y;
+    // Released the next frame: one press and release is one click (hold-to-buy needs longer).
+    _pending.assign(1, {static_cast<int>(engine::PointerAction::Up), c.x, c.y});
+    _pendingAt = 0;
     ++_actions;
     return true;
 }
@@ -111,11 +124,10 @@ bool Autoplay::Dismiss(const engine::GameObject* cover, const engine::GameObject
 
 void Autoplay::EndOfFrame(engine::World& world) {
     Observe();
-    if (_pressing) {
-        // Released the next frame: one press and release is one click (hold-to-buy needs longer).
-        world.Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Up, {_pressX, _pressY});
-        _pressing = false;
-        _nextAction = world.time.unscaledTime + kActionGap;
+    if (_pendingAt < _pending.size()) {
+        const PointerStep& step = _pending[_pendingAt++];
+        world.Service<engine::EventSystem>().InjectPointer(static_cast<engine::PointerAction>(step.action), {step.x, step.y});
+        if (_pendingAt == _pending.size()) _nextAction = world.time.unscaledTime + kActionGap;
         return;
     }
     if (world.quitting() || world.time.unscaledTime < _nextAction) return;
@@ -186,14 +198,10 @@ bool Autoplay::DecideOtherTabs() {
     }
     if (_tabVisitClicks <= kClicksPerVisit) {
         const engine::GameObject* panels = hud->gameObject()->FindDeep("Panels", false);
-        std::vector<const engine::GameObject*> buttons;
-        if (panels)
-            for (const char* name : kPanelButtons) CollectButtons(*panels, name, buttons);
-        for (const engine::GameObject* b : buttons)
-            if (Press(b)) {
-                ++_tabVisitClicks;
-                return true;
-            }
+        if (panels && PressInPanel(*panels)) {
+            ++_tabVisitClicks;
+            return true;
+        }
     }
     // Nothing (more) to do here: the next tab in the list, then back to the upgrades.
     int next = 0;
@@ -210,6 +218,26 @@ bool Autoplay::DecideOtherTabs() {
     _tabVisit = next;
     _tabVisitClicks = 0;
     if (next != 0) return DecideOtherTabs();
+    return false;
+}
+
+bool Autoplay::PressInPanel(const engine::GameObject& panels) {
+    // Weapon and ally cards: level up what has the copies for it, then equip the best one owned,
+    // the rarest (the rosters list them from common to rare), at the highest level among those.
+    const std::vector<Vornik::UICard*> cards = panels.GetComponentsInChildren<Vornik::UICard>();
+    for (const Vornik::UICard* card : cards)
+        if (card->CanUpgrade() && Press(ObjectOf(card->bUpgrade))) return true;
+    const Vornik::UICard* best = nullptr;
+    for (const Vornik::UICard* card : cards)
+        if (card->Level() >= 1 && !card->IsLockedByLevel() && (!best || card->Level() + kRarityLevels > best->Level()))
+            best = card;
+    if (best && !best->IsSelected() && Press(ObjectOf(best->bSelect))) return true;
+    // Summon and collect buttons: the first one that takes a press (one that costs too much shows
+    // a pop-up, which the next action sends away).
+    std::vector<const engine::GameObject*> buttons;
+    for (const char* name : kPanelButtons) CollectButtons(panels, name, buttons);
+    for (const engine::GameObject* b : buttons)
+        if (Press(b)) return true;
     return false;
 }
 
@@ -236,13 +264,47 @@ bool Autoplay::DecideUpgrade() {
         }
     }
     if (!best) return false;
-    if (Press(ObjectOf(best->bUpgrade))) return true;
+    if (Press(ObjectOf(best->bUpgrade)) || ScrollTowards(*ObjectOf(best->bUpgrade))) return true;
     // The best row is scrolled away: buy the best one that is on screen instead.
     for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
         if (const Vornik::UpStats* row = ref.Get(); row && row != best && Active(row->gameObject()) && row->CanAfford() &&
                                                     Press(ObjectOf(row->bUpgrade)))
             return true;
     return false;
+}
+
+bool Autoplay::ScrollTowards(const engine::GameObject& target) {
+    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    const engine::GameObject* view = ObjectOf(hud->scrollRect);
+    engine::Rect viewRect, targetRect;
+    if (!Active(view) || !engine::UiQuery::ScreenRect(*view, viewRect) ||
+        !engine::UiQuery::ScreenRect(target, targetRect))
+        return false;
+    // The list moves with the finger: to bring a row from below, drag upward by the distance to it.
+    const float margin = viewRect.h * kScrollMargin;
+    float delta = 0;
+    if (targetRect.y + targetRect.h > viewRect.y + viewRect.h - margin)
+        delta = (viewRect.y + viewRect.h - margin) - (targetRect.y + targetRect.h);
+    else if (targetRect.y < viewRect.y + margin)
+        delta = (viewRect.y + margin) - targetRect.y;
+    if (delta == 0) return false;
+    const float limit = viewRect.h * kMaxScrollShare;
+    delta = std::clamp(delta, -limit, limit);
+    // Start on the left of the rows, away from their buttons, so the press is not a purchase.
+    const float x = viewRect.x + viewRect.w * kScrollGripX;
+    const float y0 = viewRect.y + viewRect.h * 0.5f - delta * 0.5f;
+    auto& events = _world.Service<engine::EventSystem>();
+    events.InjectPointer(engine::PointerAction::Down, {x, y0});
+    _pending.clear();
+    _pendingAt = 0;
+    for (int i = 1; i <= kScrollFrames; ++i)
+        _pending.push_back({static_cast<int>(engine::PointerAction::Move), x,
+                            y0 + delta * static_cast<float>(i) / kScrollFrames});
+    // Held still a few frames before lifting, so the list stops where the finger does.
+    for (int i = 0; i < kScrollHoldFrames; ++i) _pending.push_back(_pending.back());
+    _pending.push_back({static_cast<int>(engine::PointerAction::Up), x, y0 + delta});
+    ++_actions;
+    return true;
 }
 
 Autoplay::Snapshot Autoplay::Take() const {

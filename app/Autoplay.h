@@ -63,15 +63,23 @@ private:
     bool Dismiss(const engine::GameObject* cover, const engine::GameObject* target);
     bool Decide();
     bool DecideUpgrade();
+    // Drags the upgrade list so that `target` (a screen rect below or above its view) comes into view.
+    bool ScrollTowards(const engine::GameObject& target);
     bool DecideOtherTabs();
+    bool PressInPanel(const engine::GameObject& panels);
     bool CloseOverlay();
     void Observe();
     Snapshot Take() const;
 
     engine::World& _world;
-    bool _pressing = false;
+    // Pointer input still to come, one event a frame (the release of a press, the moves of a drag).
+    struct PointerStep {
+        int action;  // engine::PointerAction
+        float x, y;
+    };
+    std::vector<PointerStep> _pending;
+    size_t _pendingAt = 0;
     bool _dismissing = false;
-    float _pressX = 0, _pressY = 0;
     double _nextAction = 0;  // real time
     int64_t _actions = 0;
 
