@@ -1,0 +1,87 @@
+// A headless session on the shipped content: a new player wins the first level, the rewards fly in
+// and pay (the first weapon reaching its card), the coin counter follows the wallet, and a click on
+// the damage row buys a level that the hero's numbers show.
+#include "app/Driver.h"
+#include "app/Program.h"
+#include "game/collection/UIWeapon.h"
+#include "game/collection/WeaponsList.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/DataManager.h"
+#include "game/progression/Player.h"
+#include "support/DriverSession.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using nlohmann::json;
+using Vornik::VnBehaviour;
+
+namespace {
+
+class UpgradeSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.started()); }
+    json Ask(const json& request) {
+        json reply = session.Ask(request.dump());
+        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
+        return reply;
+    }
+    json Inspect(const std::string& path) { return Ask({{"cmd", "inspect"}, {"path", path}}); }
+    std::string Text(const std::string& path) { return Inspect(path)["text"].get<std::string>(); }
+    json Store(const std::string& key) { return Ask({{"cmd", "store"}, {"key", key}})["value"]; }
+
+    testsupport::DriverSession session{7};
+};
+
+TEST_F(UpgradeSessionTest, ANewPlayerWinsCollectsAndBuysDamageByClickingItsRow) {
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    EXPECT_EQ(Store("DamageLevel"), 1);
+    EXPECT_EQ(Text("**/UpDamage/tTitle"), "Damage LVL 1");
+
+    // Kills pay at once, and the counter follows them during the fight, not only at the end.
+    Ask({{"cmd", "advance"}, {"seconds", 20}});
+    EXPECT_EQ(Text("**/CoinsPill/tCoins"), VnBehaviour::PLAYER.Get()->GetCoinsFormated());
+
+    json win = Ask({{"cmd", "advance"}, {"seconds", 240}, {"until", {{"state", "Win"}}}});
+    ASSERT_TRUE(win["reached"].get<bool>()) << "the first level is not won in four minutes";
+    Ask({{"cmd", "advance"}, {"seconds", 0.5}});
+    Ask({{"cmd", "click"}, {"path", "**/bNext"}});
+    Ask({{"cmd", "advance"}, {"seconds", 4}});  // every reward has landed by now
+
+    // The first reward of a new player is the first weapon: its card counts the copy (the draw may
+    // bring more of it).
+    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    Vornik::UIWeapon* bat = hud->weaponList.Get()->Card("Bat");
+    ASSERT_NE(bat, nullptr);
+    EXPECT_EQ(Store("BatLevel"), 1);
+    EXPECT_GE(Store("Bat").get<int>(), 1);
+
+    // The counter shows the wallet.
+    Vornik::Player* player = VnBehaviour::PLAYER.Get();
+    json s = Ask({{"cmd", "state"}});
+    EXPECT_EQ(s["coinsText"], player->GetCoinsFormated());
+    EXPECT_EQ(Text("**/CoinsPill/tCoins"), player->GetCoinsFormated());
+
+    // Enough for a level, whatever the fight paid.
+    if (!player->CanBuyWithCoins(Vornik::BigNumber(100))) player->AddCoins(Vornik::BigNumber(100));
+    EXPECT_TRUE(Inspect("**/UpDamage/bUpgrade")["interactable"].get<bool>());
+    const float before = player->damages;
+    const std::string shownBefore = Text("**/UpDamage/tStats");
+    Ask({{"cmd", "click"}, {"path", "**/UpDamage/bUpgrade"}});
+    EXPECT_EQ(Store("DamageLevel"), 2);
+    EXPECT_GT(player->damages, before);
+    EXPECT_NE(Text("**/UpDamage/tStats"), shownBefore);
+    EXPECT_EQ(Text("**/UpDamage/tTitle"), "Damage LVL 2");
+    EXPECT_EQ(Text("**/CoinsPill/tCoins"), player->GetCoinsFormated());
+    // The first mission asked for exactly that: its collect button lights up.
+    EXPECT_TRUE(Inspect("**/missionPos/Mission01(Clone)/bValidate")["interactable"].get<bool>());
+    Ask({{"cmd", "click"}, {"path", "**/missionPos/Mission01(Clone)/bValidate"}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    EXPECT_EQ(Store("Mission"), 1);
+    EXPECT_EQ(Store("Profil"), 2);
+}
+
+}  // namespace
