@@ -102,7 +102,9 @@ private:
 // extension .svg). False with a message when a file cannot be written.
 bool WriteBalanceReport(const Autoplay& bot, const std::string& path, std::string& error);
 
-// The SVG plot of a report: level reached against game time, and the deaths.
-std::string BalancePlotSvg(const Autoplay& bot);
+// The SVG plot of a report: level reached against game time as a staircase that holds each level
+// until the next one (and the last one until `last`), and a tick for each death.
+std::string BalancePlotSvg(const std::vector<Autoplay::Snapshot>& levels, const Autoplay::Snapshot& last,
+                           const std::vector<double>& deathTimes);
 
 }  // namespace vornikapp

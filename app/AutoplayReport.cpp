@@ -49,11 +49,11 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 
 }  // namespace
 
-std::string BalancePlotSvg(const Autoplay& bot) {
+std::string BalancePlotSvg(const std::vector<Autoplay::Snapshot>& rows, const Autoplay::Snapshot& last,
+                           const std::vector<double>& deathTimes) {
     constexpr double kW = 900, kH = 520, kLeft = 70, kRight = 30, kTop = 40, kBottom = 60;
-    const auto& rows = bot.levels();
-    const double endTime = std::max({bot.last().gameTime, rows.empty() ? 0.0 : rows.back().gameTime, 1.0});
-    int maxLevel = std::max(bot.last().level, 1);
+    const double endTime = std::max({last.gameTime, rows.empty() ? 0.0 : rows.back().gameTime, 1.0});
+    int maxLevel = std::max(last.level, 1);
     for (const auto& r : rows) maxLevel = std::max(maxLevel, r.level);
     const double minutes = endTime / 60.0;
     auto X = [&](double seconds) { return kLeft + (kW - kLeft - kRight) * (seconds / endTime); };
@@ -81,12 +81,12 @@ std::string BalancePlotSvg(const Autoplay& bot) {
     s << "<rect x=\"" << kLeft << "\" y=\"" << kTop << "\" width=\"" << kW - kLeft - kRight << "\" height=\""
       << kH - kTop - kBottom << "\" fill=\"none\" stroke=\"#888\"/>\n";
     // Deaths as ticks along the bottom, so a wall shows as a dense red band.
-    for (double t : bot.deathTimes())
+    for (double t : deathTimes)
         s << "<line x1=\"" << Num(X(t)) << "\" x2=\"" << Num(X(t)) << "\" y1=\"" << kH - kBottom - 10 << "\" y2=\""
           << kH - kBottom << "\" stroke=\"#d22\" stroke-width=\"1.5\"/>\n";
     // The level as a staircase: it holds until the next level is reached.
     s << "<polyline fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2\" points=\"";
-    double lastLevel = rows.empty() ? bot.last().level : rows.front().level;
+    double lastLevel = rows.empty() ? last.level : rows.front().level;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) s << Num(X(rows[i].gameTime)) << ',' << Num(Y(lastLevel)) << ' ';
         s << Num(X(rows[i].gameTime)) << ',' << Num(Y(rows[i].level)) << ' ';
@@ -110,7 +110,7 @@ bool WriteBalanceReport(const Autoplay& bot, const std::string& path, std::strin
     std::filesystem::path svg(path);
     // A report named .svg keeps its name: the plot goes beside it instead of over it.
     svg = svg.extension() == ".svg" ? std::filesystem::path(path + ".svg") : svg.replace_extension(".svg");
-    return WriteText(svg.string(), BalancePlotSvg(bot), error);
+    return WriteText(svg.string(), BalancePlotSvg(bot.levels(), bot.last(), bot.deathTimes()), error);
 }
 
 }  // namespace vornikapp
