@@ -150,10 +150,12 @@ const Invocation::Facts& Invocation::FactsOf(const engine::TemplateRef& reward) 
         f.character = !item->character.IsEmpty();
         if (f.weapon)
             if (engine::GameObject* w = engine::Templates::Instantiate(world(), item->Weapon, holder))
-                if (const Weapon* weapon = w->GetComponent<Weapon>()) f.weaponLevelUnlock = weapon->levelUnlock;
+                if (const Weapon* weapon = w->GetComponent<Weapon>())
+                    f.weaponLevelUnlock = weapon->levelUnlock;
         if (f.character)
             if (engine::GameObject* ch = engine::Templates::Instantiate(world(), item->character, holder))
-                if (const Character* c = ch->GetComponent<Character>()) f.characterLevelUnlock = c->levelUnlock;
+                if (const Character* c = ch->GetComponent<Character>())
+                    f.characterLevelUnlock = c->levelUnlock;
     } else if (o) {
         engine::Log::Error("reward template \"{}\" has no ItemReward component", reward.path);
     }
@@ -200,14 +202,16 @@ void Invocation::Rewards() {
         reward = RandomReward();
     } while (!Accepts(reward, level) && ++draws < kMaxDraws);
     if (!Accepts(reward, level)) {
-        engine::Log::Error("summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
-                           "level {}; the rest of the batch is dropped",
-                           gameObject()->name(), kMaxDraws, level);
+        engine::Log::Error(
+            "summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
+            "level {}; the rest of the batch is dropped",
+            gameObject()->name(), kMaxDraws, level);
         rewardsNb = _rewardNbBase;
         return;
     }
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
-    if (engine::GameObject* o = engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject()))
+    if (engine::GameObject* o =
+            engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject()))
         if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
     --rewardsNb;
     // Timed on the HUD, which stays active: closing the summon screen mid-batch must not lose

@@ -36,7 +36,8 @@ void UIAlly::Resolve() {
     engine::GameObject* o = BuildPrototype(character);
     Character* c = o ? o->GetComponent<Character>() : nullptr;
     if (o && !c)
-        engine::Log::Error("ally card \"{}\": \"{}\" has no Character component", gameObject()->name(), character.path);
+        engine::Log::Error("ally card \"{}\": \"{}\" has no Character component", gameObject()->name(),
+                           character.path);
     _prototype = c;
     SetItem(o ? engine::Templates::CleanName(o->name()) : std::string(), c ? c->levelUnlock : -1);
 }
@@ -123,7 +124,8 @@ std::string UIAlly::CharacterStatText() {
             world().Destroy(w);
         }
     const CharacterAttack* attack = c->gameObject()->GetComponentInChildren<CharacterAttack>(true);
-    const float upgrade = attack ? attack->GetUpgradeMultiplier(StatType::AttackBase, c->rarity, ItemName()) : 1;
+    const float upgrade =
+        attack ? attack->GetUpgradeMultiplier(StatType::AttackBase, c->rarity, ItemName()) : 1;
     return fmt::format("+{:.0f}% attack damage !", weaponFactor * upgrade * kPercent);
 }
 

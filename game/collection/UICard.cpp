@@ -193,8 +193,8 @@ void UICard::PunchCard() {
 
 void UICard::PunchInfo(engine::Text* info) {
     if (!info) return;
-    engine::tween::PunchScale(info->gameObject(), engine::Vec3{kInfoPunch, kInfoPunch, kInfoPunch}, kPunchSeconds,
-                              kInfoPunchVibrato, kPunchElasticity);
+    engine::tween::PunchScale(info->gameObject(), engine::Vec3{kInfoPunch, kInfoPunch, kInfoPunch},
+                              kPunchSeconds, kInfoPunchVibrato, kPunchElasticity);
 }
 
 void UICard::FlyCoins() {

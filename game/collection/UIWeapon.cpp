@@ -24,7 +24,9 @@ void UIWeapon::Fields(engine::FieldVisitor& v) {
 void UIWeapon::Resolve() {
     engine::GameObject* o = BuildPrototype(weapon);
     Weapon* w = o ? o->GetComponent<Weapon>() : nullptr;
-    if (o && !w) engine::Log::Error("weapon card \"{}\": \"{}\" has no Weapon component", gameObject()->name(), weapon.path);
+    if (o && !w)
+        engine::Log::Error("weapon card \"{}\": \"{}\" has no Weapon component", gameObject()->name(),
+                           weapon.path);
     _prototype = w;
     SetItem(o ? engine::Templates::CleanName(o->name()) : std::string(), w ? w->levelUnlock : -1);
 }

@@ -84,8 +84,8 @@ void UI_TextRarityTier::UpdateText() {
     }
     const RarityTier next = Invocation::NextRarityTierToUnlock(level);
     t->SetText("Unlock <#" + GetTierColorString(next) + ">" + kRarityTierNames[static_cast<int>(next)] +
-               "</color> tier by reaching level <color=yellow>" + std::to_string(Invocation::GetTierUnlockLevel(next)) +
-               "</color> ");
+               "</color> tier by reaching level <color=yellow>" +
+               std::to_string(Invocation::GetTierUnlockLevel(next)) + "</color> ");
 }
 
 void UI_TextRarityTier::TryShowPopUp() {
@@ -138,13 +138,14 @@ void UI_TextRarityTier::DoScaleBounce(engine::GameObject* objToScale, float firs
     if (!objToScale) return;
     const float phase = duration / 3;
     engine::Ref<engine::GameObject> ref = objToScale;
-    engine::tween::Scale(objToScale, baseScale + firstOffset, phase).OnComplete([ref, secondOffset, baseScale, phase] {
-        engine::GameObject* o = ref.Get();
-        if (!o) return;
-        engine::tween::Scale(o, baseScale + secondOffset, phase).OnComplete([ref, baseScale, phase] {
-            if (engine::GameObject* p = ref.Get()) engine::tween::Scale(p, baseScale, phase);
+    engine::tween::Scale(objToScale, baseScale + firstOffset, phase)
+        .OnComplete([ref, secondOffset, baseScale, phase] {
+            engine::GameObject* o = ref.Get();
+            if (!o) return;
+            engine::tween::Scale(o, baseScale + secondOffset, phase).OnComplete([ref, baseScale, phase] {
+                if (engine::GameObject* p = ref.Get()) engine::tween::Scale(p, baseScale, phase);
+            });
         });
-    });
 }
 
 }  // namespace Vornik

@@ -42,8 +42,8 @@ public:
     std::string GetTierColorString(RarityTier rarity) const;
     const engine::TemplateRef* GetTemplatePopup(RarityTier rarity) const;
     // Scales to base + first, then base + second, then base, each a third of `duration`.
-    static void DoScaleBounce(engine::GameObject* objToScale, float firstOffset, float secondOffset, float duration,
-                              float baseScale);
+    static void DoScaleBounce(engine::GameObject* objToScale, float firstOffset, float secondOffset,
+                              float duration, float baseScale);
 
     void Wake() override;
     void OnEnable() override;

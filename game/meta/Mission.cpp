@@ -65,7 +65,8 @@ void Mission::Start() {
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(true);
     if (coinsR.value > 0) {
         if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
-        if (engine::Text* t = tReward.Get()) t->SetText(BigNumberFormatter::Format(coinsR, BigNumberFormatter::BASE_FORMAT));
+        if (engine::Text* t = tReward.Get())
+            t->SetText(BigNumberFormatter::Format(coinsR, BigNumberFormatter::BASE_FORMAT));
     } else if (engine::Text* t = tReward.Get()) {
         t->SetText(std::to_string(gemsReward));
     }
@@ -91,8 +92,9 @@ void Mission::UpdateMission() {
     const Player* p = player();
     const auto rowLevel = [p](int row) { return p ? p->UpgradeLevel(row) : 0; };
 
-    if (engine::GameObject* f = finger.Get();
-        f && statID == kDamageRow && statLevelToReach == kFingerStatLevel && rowLevel(kDamageRow) > UpStats::kTutorialMaxLevel)
+    if (engine::GameObject* f = finger.Get(); f && statID == kDamageRow &&
+                                              statLevelToReach == kFingerStatLevel &&
+                                              rowLevel(kDamageRow) > UpStats::kTutorialMaxLevel)
         f->SetActive(true);
 
     if (!d || d->GetLevel() < levelToReach) return;
@@ -105,7 +107,8 @@ void Mission::UpdateMission() {
 
     _complete = true;
     if (engine::Button* b = bValidate.Get()) {
-        if (engine::UiImage* i = b->gameObject()->GetComponent<engine::UiImage>(); i && !sMissionEnd.IsEmpty())
+        if (engine::UiImage* i = b->gameObject()->GetComponent<engine::UiImage>();
+            i && !sMissionEnd.IsEmpty())
             i->sprite = sMissionEnd;
         b->SetInteractable(true);
         if (engine::Animator* a = b->gameObject()->GetComponent<engine::Animator>()) a->SetBool(CTA, true);

@@ -10,9 +10,13 @@ namespace {
 constexpr float kPercent = 100.0f;
 }
 
-void UpAttackSpeed::Fields(engine::FieldVisitor& v) { UpStats::Fields(v); }
+void UpAttackSpeed::Fields(engine::FieldVisitor& v) {
+    UpStats::Fields(v);
+}
 
-void UpAttackSpeed::Start() { UpdateInfo(); }
+void UpAttackSpeed::Start() {
+    UpdateInfo();
+}
 
 void UpAttackSpeed::Upgrade() {
     UpStats::Upgrade();
@@ -20,7 +24,8 @@ void UpAttackSpeed::Upgrade() {
 }
 
 void UpAttackSpeed::UpdateInfo() {
-    if (const Player* p = player()) SetStatsText(fmt::format("{:.2f}%", kPercent + p->attackSpeed * kPercent));
+    if (const Player* p = player())
+        SetStatsText(fmt::format("{:.2f}%", kPercent + p->attackSpeed * kPercent));
 }
 
 }  // namespace Vornik

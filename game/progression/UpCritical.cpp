@@ -11,7 +11,9 @@ void UpCritical::Fields(engine::FieldVisitor& v) {
     v("criticalValue", criticalValue);
 }
 
-void UpCritical::Start() { UpdateInfo(); }
+void UpCritical::Start() {
+    UpdateInfo();
+}
 
 void UpCritical::Upgrade() {
     UpStats::Upgrade();

@@ -6,9 +6,13 @@
 
 namespace Vornik {
 
-void UpCriticalDmg::Fields(engine::FieldVisitor& v) { UpStats::Fields(v); }
+void UpCriticalDmg::Fields(engine::FieldVisitor& v) {
+    UpStats::Fields(v);
+}
 
-void UpCriticalDmg::Start() { UpdateInfo(); }
+void UpCriticalDmg::Start() {
+    UpdateInfo();
+}
 
 void UpCriticalDmg::Upgrade() {
     UpStats::Upgrade();

@@ -6,7 +6,6 @@ namespace Vornik {
 // The critical damage row: percent added to critical hits.
 class UpCriticalDmg : public UpStats {
 public:
-
     void Upgrade() override;
     void Start() override;
     void Fields(engine::FieldVisitor& v) override;

@@ -16,7 +16,9 @@ void UpDamage::Fields(engine::FieldVisitor& v) {
     v("finger", finger);
 }
 
-void UpDamage::Start() { UpdateInfo(); }
+void UpDamage::Start() {
+    UpdateInfo();
+}
 
 void UpDamage::DropFinger() {
     if (Level() <= kTutorialMaxLevel) return;

@@ -13,7 +13,9 @@ void UpLifePoints::Fields(engine::FieldVisitor& v) {
     v("finger", finger);
 }
 
-void UpLifePoints::Start() { UpdateInfo(); }
+void UpLifePoints::Start() {
+    UpdateInfo();
+}
 
 void UpLifePoints::Upgrade() {
     Player* p = player();

@@ -6,9 +6,13 @@
 
 namespace Vornik {
 
-void UpRegen::Fields(engine::FieldVisitor& v) { UpStats::Fields(v); }
+void UpRegen::Fields(engine::FieldVisitor& v) {
+    UpStats::Fields(v);
+}
 
-void UpRegen::Start() { UpdateInfo(); }
+void UpRegen::Start() {
+    UpdateInfo();
+}
 
 void UpRegen::Upgrade() {
     UpStats::Upgrade();

@@ -8,9 +8,13 @@
 
 namespace Vornik {
 
-void UpRewards::Fields(engine::FieldVisitor& v) { UpStats::Fields(v); }
+void UpRewards::Fields(engine::FieldVisitor& v) {
+    UpStats::Fields(v);
+}
 
-void UpRewards::Start() { UpdateInfo(); }
+void UpRewards::Start() {
+    UpdateInfo();
+}
 
 void UpRewards::Upgrade() {
     UpStats::Upgrade();
@@ -19,7 +23,8 @@ void UpRewards::Upgrade() {
     d->SetInt(Player::REWARD_NB, d->GetInt(Player::REWARD_NB) + 1);
     // The win menu is drawing rewards from the current count: the extra one waits for the next win.
     const Game* g = game();
-    if (Player* p = player(); p && !(g && g->state() == Game::States::Win)) p->rewardsNb = d->GetInt(Player::REWARD_NB);
+    if (Player* p = player(); p && !(g && g->state() == Game::States::Win))
+        p->rewardsNb = d->GetInt(Player::REWARD_NB);
     UpdateInfo();
 }
 

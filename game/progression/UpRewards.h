@@ -6,7 +6,6 @@ namespace Vornik {
 // The rewards row: one more reward to pick after each won level.
 class UpRewards : public UpStats {
 public:
-
     void Upgrade() override;
     void Start() override;
     void Fields(engine::FieldVisitor& v) override;

@@ -64,7 +64,8 @@ void UpStats::Wake() {
     _image = gameObject()->GetComponent<engine::UiImage>();
     _buttonUpStats = gameObject()->GetComponentInChildren<ButtonUpStats>(true);
     if (title.empty()) {
-        engine::Log::Error("upgrade row \"{}\" has no title; its level cannot be saved", gameObject()->name());
+        engine::Log::Error("upgrade row \"{}\" has no title; its level cannot be saved",
+                           gameObject()->name());
         return;
     }
     if (diskPriceBase < 0)
@@ -117,12 +118,15 @@ void UpStats::SetStatsText(const std::string& text) {
 }
 
 void UpStats::UpdateUpgrade() {
-    if (engine::GameObject* l = locker.Get()) l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
+    if (engine::GameObject* l = locker.Get())
+        l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
     const int level = Level();
     if (engine::Text* t = tPrice.Get())
-        t->SetText(IsDiskPriced() ? std::to_string(DiskPrice(level))
-                                  : BigNumberFormatter::Format(CoinPrice(level), BigNumberFormatter::BASE_FORMAT));
-    if (engine::Text* t = tTitle.Get()) t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
+        t->SetText(IsDiskPriced()
+                       ? std::to_string(DiskPrice(level))
+                       : BigNumberFormatter::Format(CoinPrice(level), BigNumberFormatter::BASE_FORMAT));
+    if (engine::Text* t = tTitle.Get())
+        t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
     const bool affordable = CanAfford();
     if (engine::Text* t = tPrice.Get()) t->color = affordable ? kAffordableColor : kTooExpensiveColor;
     if (engine::Button* b = bUpgrade.Get()) b->SetInteractable(affordable);
@@ -133,7 +137,8 @@ void UpStats::TryToBuy() {
     if (title.empty() || !CanAfford()) return;
     if (!InBuyState()) BuyState();
     if (engine::Button* b = bUpgrade.Get())
-        if (engine::Animator* a = b->gameObject()->GetComponent<engine::Animator>()) a->SetTrigger(ACTION_TRIGGER);
+        if (engine::Animator* a = b->gameObject()->GetComponent<engine::Animator>())
+            a->SetTrigger(ACTION_TRIGGER);
     Upgrade();
 }
 

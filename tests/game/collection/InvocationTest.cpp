@@ -48,10 +48,14 @@ protected:
 
 TEST(InvocationTiers, DrawThresholdsAndUnlockLevels) {
     using R = RarityTier;
-    struct Case { int r, level; R tier; };
-    for (Case c : {Case{599, 2500, R::Normal}, Case{600, 9, R::Normal}, Case{600, 10, R::Rare},
-                   Case{999, 10, R::Rare}, Case{850, 500, R::Epic}, Case{950, 999, R::Epic},
-                   Case{997, 2500, R::Legendary}, Case{998, 2499, R::Legendary}, Case{998, 2500, R::Nightmare}})
+    struct Case {
+        int r, level;
+        R tier;
+    };
+    for (Case c :
+         {Case{599, 2500, R::Normal}, Case{600, 9, R::Normal}, Case{600, 10, R::Rare}, Case{999, 10, R::Rare},
+          Case{850, 500, R::Epic}, Case{950, 999, R::Epic}, Case{997, 2500, R::Legendary},
+          Case{998, 2499, R::Legendary}, Case{998, 2500, R::Nightmare}})
         EXPECT_EQ(Invocation::TierOfDraw(c.r, c.level), c.tier) << c.r << " at level " << c.level;
     EXPECT_EQ(Invocation::GetTierUnlockLevel(R::NONE), -1);
     EXPECT_EQ(Invocation::GetTierUnlockLevel(R::Epic), 500);
@@ -65,8 +69,8 @@ TEST_F(InvocationTest, SeededDrawsFollowTheTierOdds) {
     constexpr int kDraws = 40000;
     for (int i = 0; i < kDraws; ++i) {
         std::string path = summon->RandomReward().path;
-        if (path != "Flow/Rewards/Medium" && path != "Flow/Rewards/Rare" && path != "Flow/Rewards/Legendary" &&
-            path != "Flow/Rewards/Nightmare")
+        if (path != "Flow/Rewards/Medium" && path != "Flow/Rewards/Rare" &&
+            path != "Flow/Rewards/Legendary" && path != "Flow/Rewards/Nightmare")
             path = "Normal";
         ++pools[path];
     }
@@ -96,13 +100,15 @@ TEST_F(InvocationTest, AGemSummonPaysThenReleasesItsBatchOneRewardAtATime) {
     scene.StepSeconds(0.5f);
     EXPECT_EQ(Total(), 5);
     EXPECT_EQ(summon->rewardsNb, 5);  // restored for the next summon
-    for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>()) EXPECT_TRUE(r->summoned);
+    for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>())
+        EXPECT_TRUE(r->summoned);
 }
 
 TEST_F(InvocationTest, AWeaponOnlyButtonGivesOnlyWeaponsThePlayerCanUse) {
-    resources->itemRewardsCommun = {engine::TemplateRef{"Flow/Rewards/FirstWeapon"}, engine::TemplateRef{"Flow/Rewards/LateWeapon"},
-                                    engine::TemplateRef{"Flow/Rewards/Coins"}, engine::TemplateRef{"Flow/Rewards/FirstAlly"},
-                                    engine::TemplateRef{"Flow/Rewards/Gems"}};
+    resources->itemRewardsCommun = {
+        engine::TemplateRef{"Flow/Rewards/FirstWeapon"}, engine::TemplateRef{"Flow/Rewards/LateWeapon"},
+        engine::TemplateRef{"Flow/Rewards/Coins"}, engine::TemplateRef{"Flow/Rewards/FirstAlly"},
+        engine::TemplateRef{"Flow/Rewards/Gems"}};
     summon->weaponOnly = true;
     summon->rewardsNb = 20;
     summon->Rewards();

@@ -23,7 +23,9 @@ using namespace Vornik;
 
 namespace {
 
-double Value(const BigNumber& n) { return n.value * std::pow(10.0, static_cast<double>(n.exponent)); }
+double Value(const BigNumber& n) {
+    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
+}
 
 // Rewards made under the HUD of tests/content/Scenes/Rosters, whose weapons panel holds RareGun.
 class ItemRewardTest : public ::testing::Test {
@@ -65,7 +67,8 @@ TEST_F(ItemRewardTest, ACoinRewardPaysItsCoinsTimesThePlayerLevelOnArrival) {
 }
 
 TEST_F(ItemRewardTest, AWeaponRewardFliesToTheWeaponsTabAndAddsACopyToItsCard) {
-    engine::Ref<ItemReward> r = Make([](ItemReward& x) { x.Weapon = engine::TemplateRef{"Collection/RareGun"}; });
+    engine::Ref<ItemReward> r =
+        Make([](ItemReward& x) { x.Weapon = engine::TemplateRef{"Collection/RareGun"}; });
     scene.StepSeconds(1.8f);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->finalPos(), Tab(ItemReward::kWeaponsTab));

@@ -99,7 +99,10 @@ TEST_F(MissionTest, TheDamageMissionShowsItsPointerOnceTheDamageRowPassesLevelFo
     Player* player = VnBehaviour::PLAYER.Get();
     player->upStatsTitles = {"Damage"};
     data->SetInt("DamageLevel", 4);
-    Mission& m = Make([](Mission& x) { x.statID = 0; x.statLevelToReach = 5; });
+    Mission& m = Make([](Mission& x) {
+        x.statID = 0;
+        x.statLevelToReach = 5;
+    });
     engine::GameObject* finger = m.finger.Get();
     EXPECT_FALSE(finger->activeSelf());
     EXPECT_FALSE(Lit(m));

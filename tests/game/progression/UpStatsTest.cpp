@@ -22,7 +22,9 @@ using namespace Vornik;
 
 namespace {
 
-double Value(const BigNumber& n) { return n.value * std::pow(10.0, static_cast<double>(n.exponent)); }
+double Value(const BigNumber& n) {
+    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
+}
 
 // tests/content/Scenes/Upgrades: a HUD whose upStats are, by position, damage, life, regeneration
 // (gated by damage level 3), attack speed, rewards, critical and a disk-priced row (3 disks per
@@ -58,14 +60,18 @@ protected:
 };
 
 TEST_F(UpStatsTest, FreshInstallStartsEveryRowAtLevelOneAtItsBasePrice) {
-    for (const char* key : {"DamageLevel", "LifeLevel", "RegenLevel", "DiskLevel"}) EXPECT_EQ(data->GetInt(key), 1) << key;
+    for (const char* key : {"DamageLevel", "LifeLevel", "RegenLevel", "DiskLevel"})
+        EXPECT_EQ(data->GetInt(key), 1) << key;
     EXPECT_EQ(PriceText(Damage), "10.0");
     EXPECT_EQ(PriceText(Disks), "3");
     EXPECT_EQ(row(Damage).tTitle.Get()->text(), "Damage<color=yellow> LVL 1</color>");
 }
 
 TEST_F(UpStatsTest, CoinPriceGrowsGeometricallyAndEachPurchaseChargesTheLevelBeforeIt) {
-    struct Case { int level; double price; };
+    struct Case {
+        int level;
+        double price;
+    };
     for (Case c : {Case{1, 10}, Case{2, 15}, Case{3, 22.5}, Case{6, 10 * std::pow(1.5, 5)}})
         EXPECT_NEAR(Value(row(Damage).CoinPrice(c.level)), c.price, 1e-6) << "level " << c.level;
 
