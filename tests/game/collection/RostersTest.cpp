@@ -10,6 +10,7 @@
 #include "game/combat/Character.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
+#include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 #include "support/GameScene.h"
@@ -87,6 +88,14 @@ TEST_F(RostersTest, CopiesCountTowardTheNextLevelAndAnUpgradeSpendsThem) {
     EXPECT_EQ(data->GetInt("RareGunLevel"), 2);
     EXPECT_EQ(data->GetInt("RareGun"), 1);
     EXPECT_EQ(game->SessionWeaponUpgrades, 1);
+}
+
+TEST_F(RostersTest, AnUpgradeReadyOffScreenLightsTheWeaponsTabBadge) {
+    engine::GameObject* badge = hud->tabs[UIWeapon::kWeaponsTab].Get()->notifUp.Get();
+    GiveGuns(1);
+    EXPECT_FALSE(badge->activeSelf());
+    GiveGuns(1);  // 2/2 while the panel is hidden
+    EXPECT_TRUE(badge->activeSelf());
 }
 
 TEST_F(RostersTest, ARareWeaponUpgradePaysItsRarityTimesTheNewLevelLater) {
