@@ -84,4 +84,43 @@ TEST_F(UpgradeSessionTest, ANewPlayerWinsCollectsAndBuysDamageByClickingItsRow) 
     EXPECT_EQ(Store("Profil"), 2);
 }
 
+TEST_F(UpgradeSessionTest, AFreeSummonPaysWithAWatchedAdvertAndReleasesItsBatch) {
+    Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get();
+    d->SetInt(Vornik::DataManager::LEVEL, 10);
+    d->SetInt(Vornik::DataManager::MAPLEVEL, 10);
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    Ask({{"cmd", "click"}, {"path", "**/TabInvocation/bTab"}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    EXPECT_EQ(Text("**/menuPortal/tierText"), "Unlock Epic tier by reaching level 500 ");
+
+    Ask({{"cmd", "ads"}, {"ready", false}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    EXPECT_FALSE(Inspect("**/SummonFree/bBuy")["interactable"].get<bool>());
+
+    Ask({{"cmd", "ads"}, {"ready", true}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    ASSERT_TRUE(Inspect("**/SummonFree/bBuy")["interactable"].get<bool>());
+    Ask({{"cmd", "click"}, {"path", "**/SummonFree/bBuy"}});
+    Ask({{"cmd", "ads"}, {"action", "finish"}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.5}});
+    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    const auto onTheWay = [hud] {
+        int n = 0;
+        for (const auto* layer : {hud->rewardPos.Get(), hud->rewardsLayer.Get(), hud->rewardsLayerGone.Get()})
+            n += static_cast<int>(layer->childCount());
+        return n;
+    };
+    EXPECT_EQ(onTheWay(), 3);
+
+    // An advert closed before its end gives nothing.
+    Ask({{"cmd", "advance"}, {"seconds", 4}});
+    ASSERT_EQ(onTheWay(), 0);
+    Ask({{"cmd", "ads"}, {"ready", true}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    Ask({{"cmd", "click"}, {"path", "**/SummonFree/bBuy"}});
+    Ask({{"cmd", "ads"}, {"action", "close"}});
+    Ask({{"cmd", "advance"}, {"seconds", 0.5}});
+    EXPECT_EQ(onTheWay(), 0);
+}
+
 }  // namespace
