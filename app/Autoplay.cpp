@@ -38,7 +38,8 @@ constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades.
 constexpr int kClicksPerVisit = 3;
 // Screens that cover the game and the button that sends each away.
-constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm", "**/RateOverlay/bLater"};
+constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
+                                           "**/RateOverlay/bLater"};
 // The button that sends a pop-up away.
 constexpr const char* kCloseButton = "bClose";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
@@ -71,10 +72,12 @@ bool IsUnder(const engine::GameObject* hit, const engine::GameObject* target) {
 }
 
 double Log10(const Vornik::BigNumber& n) {
-    return n.value > 0 ? std::log10(n.value) + static_cast<double>(n.exponent) : -std::numeric_limits<double>::infinity();
+    return n.value > 0 ? std::log10(n.value) + static_cast<double>(n.exponent)
+                       : -std::numeric_limits<double>::infinity();
 }
 
-void CollectButtons(const engine::GameObject& o, const char* name, std::vector<const engine::GameObject*>& out) {
+void CollectButtons(const engine::GameObject& o, const char* name,
+                    std::vector<const engine::GameObject*>& out) {
     for (size_t i = 0; i < o.childCount(); ++i) {
         const engine::GameObject* c = o.child(i);
         if (!c->activeInHierarchy()) continue;
@@ -126,7 +129,8 @@ void Autoplay::EndOfFrame(engine::World& world) {
     Observe();
     if (_pendingAt < _pending.size()) {
         const PointerStep& step = _pending[_pendingAt++];
-        world.Service<engine::EventSystem>().InjectPointer(static_cast<engine::PointerAction>(step.action), {step.x, step.y});
+        world.Service<engine::EventSystem>().InjectPointer(static_cast<engine::PointerAction>(step.action),
+                                                           {step.x, step.y});
         if (_pendingAt == _pending.size()) _nextAction = world.time.unscaledTime + kActionGap;
         return;
     }
@@ -136,7 +140,8 @@ void Autoplay::EndOfFrame(engine::World& world) {
 
 bool Autoplay::CloseOverlay() {
     for (const char* path : kOverlayButtons)
-        if (const engine::GameObject* b = _world.Find(path); Active(b)) return Press(b) || true;  // wait for it
+        if (const engine::GameObject* b = _world.Find(path); Active(b))
+            return Press(b) || true;  // wait for it
     return false;
 }
 
@@ -229,7 +234,8 @@ bool Autoplay::PressInPanel(const engine::GameObject& panels) {
         if (card->CanUpgrade() && Press(ObjectOf(card->bUpgrade))) return true;
     const Vornik::UICard* best = nullptr;
     for (const Vornik::UICard* card : cards)
-        if (card->Level() >= 1 && !card->IsLockedByLevel() && (!best || card->Level() + kRarityLevels > best->Level()))
+        if (card->Level() >= 1 && !card->IsLockedByLevel() &&
+            (!best || card->Level() + kRarityLevels > best->Level()))
             best = card;
     if (best && !best->IsSelected() && Press(ObjectOf(best->bSelect))) return true;
     // Summon and collect buttons: the first one that takes a press (one that costs too much shows
@@ -253,7 +259,8 @@ bool Autoplay::DecideUpgrade() {
         const Vornik::UpStats* row = ref.Get();
         if (!row || !Active(row->gameObject()) || !row->CanAfford()) continue;
         // Disks buy nothing else here: a disk row is bought whenever it can be.
-        double score = row->IsDiskPriced() ? -std::numeric_limits<double>::infinity() : Log10(row->CoinPrice(row->Level()));
+        double score = row->IsDiskPriced() ? -std::numeric_limits<double>::infinity()
+                                           : Log10(row->CoinPrice(row->Level()));
         if (row->title == "Damage" || row->title == "Life") score -= std::log10(kFirstRowsBias);
         if (score < bestScore) {
             engine::Rect rect;
@@ -267,8 +274,8 @@ bool Autoplay::DecideUpgrade() {
     if (Press(ObjectOf(best->bUpgrade)) || ScrollTowards(*ObjectOf(best->bUpgrade))) return true;
     // The best row is scrolled away: buy the best one that is on screen instead.
     for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
-        if (const Vornik::UpStats* row = ref.Get(); row && row != best && Active(row->gameObject()) && row->CanAfford() &&
-                                                    Press(ObjectOf(row->bUpgrade)))
+        if (const Vornik::UpStats* row = ref.Get(); row && row != best && Active(row->gameObject()) &&
+                                                    row->CanAfford() && Press(ObjectOf(row->bUpgrade)))
             return true;
     return false;
 }

@@ -35,7 +35,7 @@ public:
 
     struct Snapshot {
         int level = 0;
-        int mapLevel = 0;  // the map template's level, which loop mode and the map list can set apart
+        int mapLevel = 0;     // the map template's level, which loop mode and the map list can set apart
         double gameTime = 0;  // game seconds since the start (time scale applied)
         double realTime = 0;  // real seconds since the start
         double coinsValue = 0;

@@ -93,7 +93,8 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
         program.reset();
         state.ResumeTiming();
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond);
 

@@ -44,14 +44,16 @@ TEST(AutoplayReportTest, ThePlotIsAStaircaseToTheEndOfTheRunWithATickPerDeath) {
     // last level held to the end of the run.
     ASSERT_EQ(points.size(), 6u) << svg;
     for (size_t i = 1; i < points.size(); ++i) {
-        EXPECT_GE(points[i].first, points[i - 1].first) << i;   // time only goes on
+        EXPECT_GE(points[i].first, points[i - 1].first) << i;    // time only goes on
         EXPECT_LE(points[i].second, points[i - 1].second) << i;  // levels only rise (y grows downward)
         EXPECT_TRUE(points[i].first == points[i - 1].first || points[i].second == points[i - 1].second) << i;
     }
     EXPECT_DOUBLE_EQ(points[1].first, points[2].first);  // level 2 at the same x as level 1 ends
-    EXPECT_GT(points.back().first, points[4].first);      // held from 120 s to 300 s
+    EXPECT_GT(points.back().first, points[4].first);     // held from 120 s to 300 s
     size_t ticks = 0;
-    for (size_t at = svg.find("stroke=\"#d22\""); at != std::string::npos; at = svg.find("stroke=\"#d22\"", at + 1)) ++ticks;
+    for (size_t at = svg.find("stroke=\"#d22\""); at != std::string::npos;
+         at = svg.find("stroke=\"#d22\"", at + 1))
+        ++ticks;
     EXPECT_EQ(ticks, 3u);
 }
 

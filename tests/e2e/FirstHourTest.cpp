@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,10 +15,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <utility>
-#include <unistd.h>
 
 namespace {
 
@@ -64,7 +64,8 @@ TEST(FirstHourTest, AutoplayProgressSurvivesQuitAndRestart) {
     EXPECT_NE(StoreGet(data.Str(), "DamageLevel1"), "1") << "the bot bought damage";
 
     // The next session starts where the last one stopped, with the saved balance in memory.
-    ChildRun r = Vornik("--driver --seed 2 --data " + data.Str(), "{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
+    ChildRun r =
+        Vornik("--driver --seed 2 --data " + data.Str(), "{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n");
     ASSERT_EQ(r.code, 0);
     const json state = json::parse(r.out.substr(0, r.out.find('\n')));
     EXPECT_EQ(state["level"], level);
@@ -115,7 +116,9 @@ TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     for (int run = 0; run < 2; ++run) {
         const std::string data = dir.Str() + "/data" + std::to_string(run);
         const std::string report = dir.Str() + "/report" + std::to_string(run) + ".json";
-        ASSERT_EQ(Vornik("--headless --autoplay --seed 9 --seconds 50 --data " + data + " --report " + report).code, 0);
+        ASSERT_EQ(
+            Vornik("--headless --autoplay --seed 9 --seconds 50 --data " + data + " --report " + report).code,
+            0);
         reports[run] = Slurp(report);
         plots[run] = Slurp(dir.Str() + "/report" + std::to_string(run) + ".svg");
     }
@@ -137,9 +140,12 @@ TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
 
 TEST(FirstHourTest, AReportThatCannotBeWrittenIsABadArgument) {
     testsupport::TempDir dir;
-    EXPECT_EQ(Vornik("--headless --autoplay --frames 5 --data " + dir.Str() + " --report " + dir.Str() + "/no/such/dir/r.json").code,
+    EXPECT_EQ(Vornik("--headless --autoplay --frames 5 --data " + dir.Str() + " --report " + dir.Str() +
+                     "/no/such/dir/r.json")
+                  .code,
               2);
-    EXPECT_EQ(Vornik("--headless --frames 5 --data " + dir.Str() + " --report " + dir.Str() + "/r.json").code, 2)
+    EXPECT_EQ(Vornik("--headless --frames 5 --data " + dir.Str() + " --report " + dir.Str() + "/r.json").code,
+              2)
         << "--report without --autoplay";
 }
 
@@ -157,7 +163,8 @@ RegionColours Colours(const engine::Image& image, int y0, int y1) {
         for (int x = 0; x < image.width; ++x, ++total) {
             const uint32_t p = image.At(x, y);
             const int r = engine::Image::Red(p), g = engine::Image::Green(p), b = engine::Image::Blue(p);
-            notClear += std::abs(r - kClear[0]) + std::abs(g - kClear[1]) + std::abs(b - kClear[2]) > kTolerance;
+            notClear +=
+                std::abs(r - kClear[0]) + std::abs(g - kClear[1]) + std::abs(b - kClear[2]) > kTolerance;
             bright += r + g + b > 500;
         }
     return {static_cast<double>(notClear) / total, static_cast<double>(bright) / total};
@@ -168,7 +175,8 @@ TEST(FirstHourTest, AWindowedAutoplayRunShowsTheHud) {
     if (!display || !*display) GTEST_SKIP() << "no display (scripts/test.sh starts a virtual one)";
     testsupport::TempDir dir;
     const std::string png = dir.Str() + "/window.png";
-    ASSERT_EQ(Vornik("--autoplay --frames 120 --seed 3 --data " + dir.Str() + " --screenshot " + png).code, 0);
+    ASSERT_EQ(Vornik("--autoplay --frames 120 --seed 3 --data " + dir.Str() + " --screenshot " + png).code,
+              0);
     engine::Image image;
     std::string error;
     ASSERT_TRUE(engine::LoadPngPixels(png, image, &error)) << error;
