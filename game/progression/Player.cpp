@@ -359,6 +359,9 @@ void Player::AddTeamMember(const engine::TemplateRef& newMember, bool start) {
         team.erase(team.begin() + static_cast<std::ptrdiff_t>(last));
     }
     team.insert(team.begin(), newMember);
+    // An empty last place was not removed above: drop what now stands past the team's places, so
+    // the list keeps one entry per place instead of growing with every choice.
+    if (team.size() > static_cast<size_t>(_teamMax)) team.resize(static_cast<size_t>(_teamMax));
     ScheduleSaveTeam();
 }
 

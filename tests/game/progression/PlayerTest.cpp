@@ -218,6 +218,19 @@ TEST_F(PlayerTest, TeamIsSavedByNameRebuiltInItsSlotsAndReloaded) {
     EXPECT_EQ(slots[0]->child(0)->name(), "TeamBrute(Clone)");
 }
 
+TEST_F(PlayerTest, AChoiceIntoAnEmptyPlaceKeepsOneEntryPerPlace) {
+    data->SetString("TeamMember0", "TeamArcher");
+    Player* p = MakePlayer(2);
+    scene.StepSeconds(0.15f);
+    p->team.resize(2);  // [Archer, empty]
+    p->AddTeamMember(engine::TemplateRef{"Characters/TeamBrute"}, false);
+    ASSERT_EQ(p->team.size(), 2u);
+    EXPECT_EQ(p->team[0].path, "Characters/TeamBrute");
+    EXPECT_EQ(p->team[1].path, "Characters/TeamArcher");
+    p->AddTeamMember(engine::TemplateRef{"Characters/TeamArcher"}, false);
+    EXPECT_EQ(p->team.size(), 2u);  // the oldest leaves the full team
+}
+
 TEST_F(PlayerTest, ReloadingKeepsTheTeamsOrderAndStopsAtAShortName) {
     data->SetString("TeamMember0", "TeamBrute");
     data->SetString("TeamMember1", "TeamArcher");
