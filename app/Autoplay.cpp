@@ -40,6 +40,8 @@ constexpr int kClicksPerVisit = 3;
 // Screens that cover the game and the button that sends each away.
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
                                            "**/RateOverlay/bLater"};
+// The button that collects a finished level mission.
+constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
 constexpr const char* kCloseButton = "bClose";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
@@ -168,6 +170,9 @@ bool Autoplay::Decide() {
         _lossesHere = 0;
         return true;
     }
+    // A finished level mission pays when its button is pressed (it shows only then).
+    if (const engine::GameObject* missions = hud->missionPos.Get())
+        if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect)) return true;
     if (DecideOtherTabs()) return true;
     return DecideUpgrade();
 }
