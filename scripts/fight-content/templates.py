@@ -51,6 +51,17 @@ def character(name, hp, rarity, weapon, level_unlock, hero=False, popup="PopUps/
                            {"type": "CharacterMovement"}, {"type": "CharacterAttack"}],
             "children": rig_children(shape) + [bar("#5BD35B")]}
 
+# The hero looks for enemies along a ray one unit above the ground: every zombie's hitbox must reach
+# above it, or a small kind (a crawler, an imp) is walked past and the level can never be won.
+RAY_HEIGHT = 1.0
+RAY_MARGIN = 0.1
+
+
+def hitbox_centre(scale):
+    radius = 0.35 * scale
+    return round(max(0.8 * scale, RAY_HEIGHT + RAY_MARGIN - radius), 4)
+
+
 def zombie(name, shape_name, scale, stats, key="", no_hit=False, popup="PopUps/DamageTaken", gold="Effects/GoldBurst"):
     shape = f"Shapes/Zombies/{shape_name}"
     z = {"type": "Zombie", "hp": stats["hp"], "hpPerLevel": stats["hpPerLevel"], "hpFill": "Bar/hpFill",
@@ -66,7 +77,7 @@ def zombie(name, shape_name, scale, stats, key="", no_hit=False, popup="PopUps/D
                            {"type": "ZombieMovement", "speed": stats["speed"]}],
             "children": [{"name": "Rig", "scale": [-scale, scale, 1], "children": rig_children(shape, weapon=False)},
                          {"name": "Hitbox", "layer": "Enemy",
-                          "components": [{"type": "CircleCollider", "center": [0, 0.8 * scale], "radius": 0.35 * scale}]},
+                          "components": [{"type": "CircleCollider", "center": [0, hitbox_centre(scale)], "radius": 0.35 * scale}]},
                          bar("#D8453B", 1.85 * scale + 0.05, 0.7 * max(1, scale))]}
 
 ZOMBIES = {
