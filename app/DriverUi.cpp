@@ -62,6 +62,8 @@ void AddUiCommands(Driver& driver, Program& program) {
             throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not interactable"};
         const engine::Vec2 c = rect.Center();
         const std::string front = FrontPath(w, c);
+        // Taken now: the click may destroy the object (a collected mission, a closed pop-up).
+        const std::string target = o->Path();
         auto& events = w.Service<engine::EventSystem>();
         events.InjectPointer(engine::PointerAction::Down, c);
         program.Step(kStep);
@@ -71,7 +73,7 @@ void AddUiCommands(Driver& driver, Program& program) {
         r["y"] = c.y;
         r["hit"] = front.empty() ? json(nullptr) : json(front);
         // Something in front (an advert, a dialog) took the click instead of the object.
-        r["blocked"] = front.empty() || !IsUnder(front, o->Path());
+        r["blocked"] = front.empty() || !IsUnder(front, target);
     });
 
     driver.Add("pointer", [&program](const json& q, json& r) {
