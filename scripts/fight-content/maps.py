@@ -47,7 +47,7 @@ def level_map(i, biome_len, seed):
     for s in range(nb + 1):
         last = s == nb - 1
         spare = s == nb
-        size = min(2 + i // 4 + (1 if last else 0), 7) if not spare else 2
+        size = min(2 + i // 5 + (1 if last else 0), 6) if not spare else 2
         if i == 0: size = [2, 2, 3, 2][s]
         zs, dx = [], 0.0
         for z in range(size):
