@@ -1,1 +1,0 @@
-#include "game/framework/GameVersion.h"
