@@ -17,6 +17,8 @@
 #include "game/level/MapStep.h"
 #include "game/progression/Player.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -29,25 +31,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string ContentRoot() {
-    return std::string(VORNIK_TEST_CONTENT_DIR) + "/../../content";
-}
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornik-bench-XXXXXX").string();
-        _path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
+using benchsupport::BenchDir;
+using benchsupport::ContentRoot;
 
 class FightWorld {
 public:

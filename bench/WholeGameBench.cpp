@@ -6,6 +6,8 @@
 #include "game/flow/Game.h"
 #include "game/framework/VnBehaviour.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,25 +19,8 @@
 // every manager, the HUD and the menus.
 namespace {
 
-std::string ContentRoot() {
-    return std::string(VORNIK_TEST_CONTENT_DIR) + "/../../content";
-}
-
-class BenchDir {
-public:
-    BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vornik-bench-XXXXXX").string();
-        _path = mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~BenchDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    const std::string& path() const { return _path; }
-
-private:
-    std::string _path;
-};
+using benchsupport::BenchDir;
+using benchsupport::ContentRoot;
 
 vornikapp::Options HeadlessOptions(const std::string& dataDir) {
     vornikapp::Options o;

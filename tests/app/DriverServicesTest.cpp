@@ -42,7 +42,7 @@ TEST_F(DriverServicesTest, AdsSetsTheNetworkAndActsOnTheAdvertOnScreen) {
 
     std::vector<bool> earned;
     ASSERT_TRUE(
-        network().Show(engine::AdFormat::Rewarded, {.onClosed = [&](bool e) { earned.push_back(e); }}));
+        network().Show(engine::AdFormat::Rewarded, {.onClicked = {}, .onClosed = [&](bool e) { earned.push_back(e); }}));
     r = Ask(R"({"cmd":"ads"})");
     EXPECT_EQ(r["ads"]["showing"], true);
     EXPECT_EQ(r["ads"]["format"], "rewarded");

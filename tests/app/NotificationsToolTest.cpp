@@ -18,7 +18,7 @@ TEST(NotificationsToolTest, ListsWhatTheGameScheduledOneLineEach) {
         engine::World world;
         ASSERT_TRUE(world.Service<engine::Prefs>().Open(engine::StorePath(dir.Str())).Ok());
         auto& n = world.Service<engine::StoredNotifications>();
-        n.RegisterChannel({.id = "default", .name = "Default"});
+        n.RegisterChannel({.id = "default", .name = "Default", .description = ""});
         engine::LocalNotification daily;
         daily.title = "Your hero is waiting!";
         daily.message = "Come back";

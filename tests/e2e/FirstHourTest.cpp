@@ -22,23 +22,10 @@ namespace {
 
 using nlohmann::json;
 
-struct ChildRun {
-    int code;
-    std::string out;
-};
+using testsupport::ChildRun;
 
 ChildRun Vornik(const std::string& args, const std::string& input = "") {
-    testsupport::TempDir scratch;
-    const std::string inFile = scratch.Str() + "/in";
-    std::ofstream(inFile) << input;
-    const std::string cmd = testsupport::VornikBinary() + " " + args + " < " + inFile + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::RunVornik(args, input);
 }
 
 std::string StoreGet(const std::string& data, const std::string& key) {
@@ -105,7 +92,9 @@ TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
     ASSERT_EQ(list.code, 0) << "the store is readable after the kill";
     EXPECT_NE(list.out.find("LEVEL1"), std::string::npos) << list.out;
     EXPECT_GE(std::stoi(StoreGet(data.Str(), "LEVEL1")), level);
-    if (!damage.empty()) EXPECT_GE(std::stoi(StoreGet(data.Str(), "DamageLevel1")), std::stoi(damage));
+    if (!damage.empty()) {
+        EXPECT_GE(std::stoi(StoreGet(data.Str(), "DamageLevel1")), std::stoi(damage));
+    }
     // And the game starts on it.
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0);
 }

@@ -13,23 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ChildRun {
-    int code;
-    std::string out;
-};
+using testsupport::ChildRun;
 
 ChildRun Vornik(const std::string& args, const std::string& input = "") {
-    testsupport::TempDir scratch;
-    const std::string inFile = scratch.Str() + "/in";
-    std::ofstream(inFile) << input;
-    const std::string cmd = testsupport::VornikBinary() + " " + args + " < " + inFile + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::RunVornik(args, input);
 }
 
 TEST(ProgramTest, HeadlessRunEndsAndSaves) {

@@ -1,6 +1,9 @@
 #include "support/TestSupport.h"
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sys/wait.h>
 #include <random>
 #include <unistd.h>
 
@@ -27,5 +30,20 @@ TempDir::~TempDir() {
 
 std::string TestContentDir() { return VORNIK_TEST_CONTENT_DIR; }
 std::string VornikBinary() { return VORNIK_BINARY; }
+
+ChildRun RunVornik(const std::string& args, const std::string& input) {
+    TempDir scratch;
+    const std::string inFile = scratch.Str() + "/in";
+    std::ofstream(inFile) << input;
+    const std::string cmd = VornikBinary() + " " + args + " < " + inFile + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    if (!p) return {-1, out};
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
 
 }  // namespace testsupport

@@ -23,4 +23,12 @@ std::string TestContentDir();
 // The built game binary, for tests that run it as a child process.
 std::string VornikBinary();
 
+// Runs the game binary with `args` (shell words), `input` on its standard input; standard error is
+// dropped. The exit code (-1 when it did not exit normally) and what it printed.
+struct ChildRun {
+    int code;
+    std::string out;
+};
+ChildRun RunVornik(const std::string& args, const std::string& input = "");
+
 }  // namespace testsupport

@@ -168,7 +168,7 @@ TEST_F(SimulatedAdNetworkTest, OneAdvertAtATime) {
 TEST_F(SimulatedAdNetworkTest, InterstitialsEarnNothingEvenWhenWatched) {
     ads.SetReady(AdFormat::Interstitial, true);
     std::optional<bool> earned;
-    ASSERT_TRUE(ads.Show(AdFormat::Interstitial, {.onClosed = [&](bool e) { earned = e; }}));
+    ASSERT_TRUE(ads.Show(AdFormat::Interstitial, {.onClicked = {}, .onClosed = [&](bool e) { earned = e; }}));
     Seconds(1.2f);
     Frames(1);
     ASSERT_TRUE(earned.has_value());

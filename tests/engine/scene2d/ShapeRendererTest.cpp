@@ -244,7 +244,7 @@ TEST(WorldShapeRendererTest, InlinePrimitivesThatCannotBeDrawnAreNamedAndLeftOut
 namespace {
 
 TEST(WorldShapeRendererTest, ShippedAndTestShapesAllParse) {
-    for (const std::string root :
+    for (const std::string& root :
          {testsupport::TestContentDir(), testsupport::TestContentDir() + "/../../content"}) {
         World world;
         world.SetContentRoot(root);

@@ -63,9 +63,10 @@ TEST(WeaponContentTest, EveryFamilyIsArmedAndDamageRisesWithRarityWithinAFamily)
         ASSERT_NE(it, byFamily.end()) << "no weapon of family " << kWeaponAnimTypeNames[f + 1];
         for (const Weapon* a : it->second)
             for (const Weapon* b : it->second)
-                if (a->rarity < b->rarity)
+                if (a->rarity < b->rarity) {
                     EXPECT_LT(a->damageMultiplier, b->damageMultiplier)
                         << a->gameObject()->name() << " and " << b->gameObject()->name();
+                }
     }
 }
 

@@ -170,7 +170,9 @@ TEST_F(PlayerTest, LegacyBalanceIsCarriedIntoTheCoinsAndRemoved) {
         EXPECT_EQ(p->Coins().exponent, c.expected.exponent) << c.legacy;
         EXPECT_EQ(!Has(Player::LEGACY_COIN), c.removed) << c.legacy;
         // Carried at once: the old key is gone before any save signal.
-        if (c.removed) EXPECT_TRUE(Has(Player::COINS)) << c.legacy;
+        if (c.removed) {
+            EXPECT_TRUE(Has(Player::COINS)) << c.legacy;
+        }
         data->DeleteKey(Player::LEGACY_COIN);
     }
     // Both kept: nothing is lost.

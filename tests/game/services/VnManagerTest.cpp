@@ -133,7 +133,9 @@ TEST_F(VnManagerTest, DaysAreStoredInOneFixedFormAndReadBackExactly) {
     for (const Case& c : cases) {
         int64_t day = 0;
         EXPECT_EQ(VnManager::ParseDay(c.text, day), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(VnManager::FormatDay(day * kDay), c.day) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(VnManager::FormatDay(day * kDay), c.day) << c.text;
+        }
     }
     EXPECT_EQ(VnManager::FormatDay(Utc("2026-12-24T23:59:59Z")), "2026-12-24");
 }
