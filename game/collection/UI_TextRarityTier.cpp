@@ -91,6 +91,9 @@ void UI_TextRarityTier::UpdateText() {
 void UI_TextRarityTier::TryShowPopUp() {
     const DataManager* d = dataManager();
     if (!d) return;
+    // A win in loop mode or on a challenge map leaves the level where it is: the tier has not
+    // opened, and celebrating it would repeat on every such win.
+    if (const Game* g = game(); g && !g->WinMovesLevelOn()) return;
     // On Win the stored level is still the one just won: the game moves it on after its listeners.
     const int level = d->GetLevel();
     const RarityTier next = Invocation::NextRarityTierToUnlock(level);

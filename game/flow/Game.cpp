@@ -84,9 +84,7 @@ void Game::setState(States s) {
         case States::Win: {
             if (ResourcesManager* r = resourcesManager()) r->mapLast = {};
             if (services) services->OnGameFinished(true, 0);
-            Map* m = map();
-            const bool challenge = m && !m->challengerKey.empty();
-            if (!GameLoop() && !challenge) {
+            if (WinMovesLevelOn()) {
                 if (DataManager* d = dataManager()) {
                     d->NextLevel();
                     d->NextMapLevel(1);
@@ -167,6 +165,11 @@ void Game::EventBoost() {
 void Game::EnableLoop(bool enable) {
     if (DataManager* d = dataManager()) d->SetBool(kLoopKey, enable);
     if (MenuGame* m = menuGame.Get()) m->EnableLoop(enable);
+}
+
+bool Game::WinMovesLevelOn() const {
+    const Map* m = map();
+    return !GameLoop() && !(m && !m->challengerKey.empty());
 }
 
 bool Game::GameLoop() const {

@@ -69,6 +69,8 @@ public:
 
     void EnableLoop(bool enable);
     bool GameLoop() const;
+    // A win moves the level counter on only outside loop mode and outside challenge maps.
+    bool WinMovesLevelOn() const;
     bool AbLongBiomes() const;
 
     void Wake() override;

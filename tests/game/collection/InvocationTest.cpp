@@ -160,6 +160,10 @@ TEST_F(InvocationTest, TheTierTextNamesTheNextTierAndAWinBeforeItsLevelShowsItsP
     tier->TryShowPopUp();
     EXPECT_EQ(hud->gameObject()->parent()->FindDeep("Nothing(Clone)"), nullptr);  // 9 is not a tier's level
     data->SetInt(DataManager::LEVEL, 9);
+    game->EnableLoop(true);  // a loop-mode win replays level 9: nothing has opened
+    tier->TryShowPopUp();
+    EXPECT_EQ(hud->gameObject()->parent()->FindDeep("Nothing(Clone)"), nullptr);
+    game->EnableLoop(false);
     tier->TryShowPopUp();
     EXPECT_NE(hud->gameObject()->parent()->FindDeep("Nothing(Clone)"), nullptr);
 }
