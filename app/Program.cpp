@@ -77,6 +77,12 @@ Program::~Program() {
 
 bool Program::Start() {
     const std::string dataDir = engine::ResolveDataDir(_options.dataDir);
+    // Before the log: a second game on this folder must not touch anything of the first.
+    std::string lockError;
+    if (!_dataLock.Acquire(dataDir, lockError)) {
+        std::cerr << "vornik: " << lockError << "\n";
+        return false;
+    }
     engine::LogLevel level = engine::LogLevel::Info;
     engine::Log::ParseLevel(_options.logLevel, level);
     engine::Log::Init(level, dataDir + "/vornik.log");
@@ -217,6 +223,10 @@ int Program::Run() {
     }
     auto last = std::chrono::steady_clock::now();
     while (!_quitRequested && (frameLimit < 0 || _frames < frameLimit)) {
+        if (_stopFlag && *_stopFlag) {
+            engine::Log::Info("stop requested by a signal: quitting");
+            break;
+        }
         if (headless) {
             Step(kHeadlessStep);
             continue;

@@ -1,6 +1,8 @@
 #pragma once
 #include "app/CommandLine.h"
+#include "engine/store/DataDir.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,9 @@ public:
     const Options& options() const { return _options; }
     bool quitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
+    // A flag set from outside (a signal handler) that asks Run to quit as if the window closed,
+    // so the game saves on the way out.
+    void WatchStopFlag(const volatile std::sig_atomic_t* flag) { _stopFlag = flag; }
     int64_t framesRun() const { return _frames; }
     double realTimeRun() const { return _realTime; }
 
@@ -47,11 +52,14 @@ private:
     void HandleWindowEvents();
 
     Options _options;
+    // First member, so it is let go last: the world's teardown still writes the save.
+    engine::DataDirLock _dataLock;
     std::unique_ptr<engine::World> _world;
     std::unique_ptr<engine::Renderer> _renderer;
     bool _started = false;
     bool _quit = false;
     bool _quitRequested = false;
+    const volatile std::sig_atomic_t* _stopFlag = nullptr;
     bool _textInput = false;
     int64_t _frames = 0;
     double _realTime = 0;

@@ -16,7 +16,12 @@
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
+// The first Ctrl+C or SIGTERM quits through the frame loop, so the game saves; a second one ends
+// the process at once, in case the loop is stuck.
+void OnSignal(int sig) {
+    gStop = 1;
+    std::signal(sig, SIG_DFL);
+}
 
 int CheckContent(const vornikapp::Options& options) {
     engine::Log::Init(engine::LogLevel::Warn);
@@ -44,8 +49,6 @@ int main(int argc, char** argv) {
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
 
     // Found unwritable now rather than after hours of play.
     if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
@@ -60,6 +63,11 @@ int main(int argc, char** argv) {
         vornikapp::Driver driver(program);
         return driver.Serve(std::cin, std::cout);
     }
+    // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
+    // its usual meaning there.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    program.WatchStopFlag(&gStop);
     int code = program.Run();
     if (bot && !options.report.empty()) {
         std::string error;

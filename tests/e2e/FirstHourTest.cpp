@@ -42,6 +42,31 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
+// An hour-long autoplay run in a child process, for tests that stop it from outside.
+pid_t StartLongRun(const std::string& data) {
+    const std::string binary = testsupport::VornikBinary();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--seed", "4", "--seconds", "3600",
+              "--data", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
+// Waits (up to 20 s, far less in practice) until the run has won a level: the level is written at
+// once, so it is on disk while the game plays on. The level reached.
+int WaitForSecondLevel(const std::string& data) {
+    int level = 0;
+    for (int i = 0; i < 400 && level < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ChildRun r = Vornik("store get LEVEL1 --data " + data);
+        if (r.code == 0) level = std::atoi(r.out.c_str());
+    }
+    return level;
+}
+
 TEST(FirstHourTest, AutoplayProgressSurvivesQuitAndRestart) {
     testsupport::TempDir data;
     ASSERT_EQ(Vornik("--headless --autoplay --seed 2 --seconds 45 --data " + data.Str()).code, 0);
@@ -63,24 +88,11 @@ TEST(FirstHourTest, AutoplayProgressSurvivesQuitAndRestart) {
 
 TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
     testsupport::TempDir data;
-    const std::string binary = testsupport::VornikBinary();
-    const pid_t child = fork();
+    const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stderr);
-        execl(binary.c_str(), binary.c_str(), "--headless", "--autoplay", "--seed", "4", "--seconds", "3600",
-              "--data", data.Str().c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Wait (up to 20 s, far less in practice) until the bot has won a level and bought upgrades:
-    // both are written at once, so they are on disk while the game plays on.
-    int level = 0;
+    // Upgrades are written at once too.
+    const int level = WaitForSecondLevel(data.Str());
     std::string damage;
-    for (int i = 0; i < 400 && level < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ChildRun r = Vornik("store get LEVEL1 --data " + data.Str());
-        if (r.code == 0) level = std::atoi(r.out.c_str());
-    }
     if (ChildRun r = Vornik("store get DamageLevel1 --data " + data.Str()); r.code == 0) damage = r.out;
     kill(child, SIGKILL);
     int status = 0;
@@ -97,6 +109,28 @@ TEST(FirstHourTest, AKillInTheMiddleOfALevelLosesNothingWrittenAtOnce) {
     }
     // And the game starts on it.
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0);
+}
+
+TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
+    testsupport::TempDir data;
+    const pid_t child = StartLongRun(data.Str());
+    ASSERT_GE(child, 0);
+    ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
+    // The coins are written only when the game goes to the background or quits.
+    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 1);
+
+    // Two games on one save would write over each other's progress: the second is turned away,
+    // while the store tool can still read it.
+    EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 1);
+    EXPECT_EQ(Vornik("store list --data " + data.Str()).code, 0);
+
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "a terminate signal ends the run through its quit, not abruptly";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 0) << "quitting saved the coins";
+    EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {

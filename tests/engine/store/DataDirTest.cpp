@@ -1,5 +1,7 @@
 #include "engine/store/DataDir.h"
 
+#include "support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,6 +51,23 @@ TEST(DataDirTest, FlagThenXdgThenHome) {
         EXPECT_EQ(engine::ResolveDataDir(c.flag), c.expected) << "flag '" << c.flag << "'";
     }
     EXPECT_EQ(engine::StorePath("/d"), "/d/save.db");
+}
+
+TEST(DataDirTest, OneHolderAtATimeAndTheFolderIsFreeOnceLetGo) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.Str() + "/not/yet/there";
+    std::string error;
+    engine::DataDirLock first;
+    ASSERT_TRUE(first.Acquire(folder, error)) << error;
+    {
+        engine::DataDirLock second;
+        EXPECT_FALSE(second.Acquire(folder, error));
+        EXPECT_NE(error.find("another vornik"), std::string::npos) << error;
+        EXPECT_FALSE(second.held());
+    }
+    first.Release();
+    engine::DataDirLock third;
+    EXPECT_TRUE(third.Acquire(folder, error)) << error;
 }
 
 }  // namespace
