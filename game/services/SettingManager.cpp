@@ -34,6 +34,10 @@ void Paint(const engine::Ref<engine::Button>& b, bool on) {
     engine::Graphic* g = button->targetGraphic.Get();
     if (!g) g = button->gameObject()->GetComponent<engine::Graphic>();
     if (g) g->color = on ? SettingManager::COLOR_ON : SettingManager::COLOR_OFF;
+    // The grey alone is hard to read as "off": a button may carry an "on" and an "off" caption.
+    engine::GameObject* o = button->gameObject();
+    if (engine::GameObject* c = o->Find("on")) c->SetActive(on);
+    if (engine::GameObject* c = o->Find("off")) c->SetActive(!on);
 }
 
 template <typename F>

@@ -84,9 +84,12 @@ TEST_F(SettingManagerTest, TheMusicSwitchPausesAndResumesAtOnceAndPersists) {
     EXPECT_TRUE(audio().IsMusicPaused()) << "within the click, not a frame later";
     EXPECT_EQ(g.store().GetInt("SOUNDMUSIC1"), 0);
     EXPECT_EQ(Colour(music), SettingManager::COLOR_OFF);
+    EXPECT_TRUE(music->gameObject()->Find("off")->activeSelf()) << "the switch says it is off";
+    EXPECT_FALSE(music->gameObject()->Find("on")->activeSelf());
     music->Click();
     EXPECT_TRUE(audio().IsMusicPlaying());
     EXPECT_EQ(Colour(music), SettingManager::COLOR_ON);
+    EXPECT_FALSE(music->gameObject()->Find("off")->activeSelf());
 
     Click(settings->bSoundEffect.Get());
     EXPECT_FALSE(data->GetSoundEffect());
