@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/collection/ItemReward.h"
 #include "game/combat/Character.h"
@@ -211,8 +212,12 @@ void Invocation::Rewards() {
     }
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
     if (engine::GameObject* o =
-            engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject()))
+            engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject())) {
         if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
+        if (auto* rect = o->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition(
+                RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));
+    }
     --rewardsNb;
     // Timed on the HUD, which stays active: closing the summon screen mid-batch must not lose
     // rewards that were paid for.

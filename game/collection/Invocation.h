@@ -38,6 +38,10 @@ public:
     // A batch of this size from a weapon-only or ally-only button fulfils the buy-30 missions.
     static constexpr int kBuy30 = 30;
     static constexpr int kMaxDraws = 200;
+    // A batch appears as rows of prizes around the reward point (a batch of 30 fills them twice).
+    static constexpr int kRewardsPerRow = 5;
+    static constexpr int kRewardSlots = 15;
+    static constexpr float kRewardSpacing = 220;
     static constexpr const char* BUY_TRIGGER = "Buy";
 
     engine::Ref<engine::Animator> summonerAnimator;

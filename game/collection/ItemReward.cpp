@@ -15,6 +15,7 @@
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Vornik {
@@ -33,6 +34,15 @@ engine::GameObject* TabObject(const MenuGame& hud, int index) {
 }
 
 }  // namespace
+
+engine::Vec2 RewardSlotOffset(int index, int perRow, int slots, float spacing) {
+    perRow = std::max(perRow, 1);
+    const int slot = slots > 0 ? ((index % slots) + slots) % slots : std::max(index, 0);
+    const int col = slot % perRow;
+    const int row = slot / perRow;
+    const float centre = static_cast<float>(perRow - 1) * 0.5f;
+    return {(static_cast<float>(col) - centre) * spacing, -static_cast<float>(row) * spacing};
+}
 
 void ItemReward::Fields(engine::FieldVisitor& v) {
     v("Weapon", Weapon);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec.h"
 #include "game/framework/BigNumber.h"
 #include "game/framework/VnBehaviour.h"
 
@@ -16,6 +17,13 @@ namespace Vornik {
 //
 // A template normally carries one kind of prize. The destination and the payment look at the kinds
 // in different orders (a template with coins and a weapon flies to the weapons tab and pays coins).
+class ItemReward;
+
+// Where the index-th of a group of rewards shown together sits, from the point they appear at:
+// rows of `perRow` centred on it, going down, `slots` places in all before they start again, so a
+// batch reads as a row of prizes rather than one heap of labels.
+engine::Vec2 RewardSlotOffset(int index, int perRow, int slots, float spacing);
+
 class ItemReward : public VnBehaviour {
 public:
     // Seconds of each phase.

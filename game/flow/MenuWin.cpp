@@ -148,14 +148,8 @@ engine::GameObject* MenuWin::Show(const engine::TemplateRef& reward) {
     engine::GameObject* parent = rewardsPos.Get();
     engine::GameObject* o = engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject());
     if (!o) return nullptr;
-    if (auto* rect = o->GetComponent<engine::RectTransform>()) {
-        const int slot = _shown % kRewardSlots;
-        const int col = slot % kRewardsPerRow;
-        const int row = slot / kRewardsPerRow;
-        const float centre = (kRewardsPerRow - 1) * 0.5f;
-        rect->SetAnchoredPosition(
-            {(static_cast<float>(col) - centre) * kRewardSpacing, -static_cast<float>(row) * kRewardSpacing});
-    }
+    if (auto* rect = o->GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition(RewardSlotOffset(_shown, kRewardsPerRow, kRewardSlots, kRewardSpacing));
     ++_shown;
     return o;
 }

@@ -104,4 +104,21 @@ TEST_F(ItemRewardTest, ADisplayOnlyCopyStaysPutAndPaysNothing) {
     EXPECT_EQ(player->Gems(), gems);
 }
 
+TEST(RewardSlotOffsetTest, RowsCentredOnThePointThenStartingAgain) {
+    struct Case {
+        int index;
+        engine::Vec2 expected;
+    } cases[] = {
+        {0, {-400, 0}}, {2, {0, 0}}, {4, {400, 0}},  // the first row, centred
+        {5, {-400, -200}},                            // the next row goes down
+        {14, {400, -400}},                            // the last place
+        {15, {-400, 0}},                              // a batch larger than the places starts again
+    };
+    for (const Case& c : cases) {
+        const engine::Vec2 at = RewardSlotOffset(c.index, 5, 15, 200);
+        EXPECT_FLOAT_EQ(at.x, c.expected.x) << c.index;
+        EXPECT_FLOAT_EQ(at.y, c.expected.y) << c.index;
+    }
+}
+
 }  // namespace
