@@ -11,6 +11,9 @@ STEP_GAP = 16
 FIRST_STEP = 14
 DETECT_AHEAD = 6
 BIOMES = ["Meadow", "Desert", "Snow", "Graveyard"]
+# Groups grow by one every five maps and stop at five: maps 20 to 23 already add a sixth step, and
+# groups of six on top of it made map 20 the wall of every pass through the list.
+MAX_GROUP = 5
 
 def step(name, x, zombies):
     """zombies: list of (template or None for a spawner, x offset)."""
@@ -47,7 +50,7 @@ def level_map(i, biome_len, seed):
     for s in range(nb + 1):
         last = s == nb - 1
         spare = s == nb
-        size = min(2 + i // 5 + (1 if last else 0), 6) if not spare else 2
+        size = min(2 + i // 5 + (1 if last else 0), MAX_GROUP) if not spare else 2
         if i == 0: size = [2, 2, 3, 2][s]
         zs, dx = [], 0.0
         for z in range(size):

@@ -62,10 +62,17 @@ def hitbox_centre(scale):
     return round(max(0.8 * scale, RAY_HEIGHT + RAY_MARGIN - radius), 4)
 
 
+# A kill's coins grow by this factor per level, as fast as the prices of the damage and life rows
+# (Stats.json: 1.1 a level). A level's coins then buy about as many of those rows' levels at level 200
+# as at level 20, and the rows keep pace with the zombies, which gain a fixed amount per level as the
+# rows' stats do. At 1.05 the prices pulled away from the coins and the player stalled past level 100.
+COINS_GROWTH = 1.1
+
+
 def zombie(name, shape_name, scale, stats, key="", no_hit=False, popup="PopUps/DamageTaken", gold="Effects/GoldBurst"):
     shape = f"Shapes/Zombies/{shape_name}"
     z = {"type": "Zombie", "hp": stats["hp"], "hpPerLevel": stats["hpPerLevel"], "hpFill": "Bar/hpFill",
-         "baseCoins": {"value": stats["coins"], "exponent": 0}, "challengerKey": key,
+         "baseCoins": {"value": stats["coins"], "exponent": 0}, "multiplicator": COINS_GROWTH, "challengerKey": key,
          "_vfxGoldDirectional": gold, "_blinkMat": {"name": "Blink", "flashColor": "#FFFFFF", "flash": 1}}
     if popup:
         z["_popUpDamageTaken"] = popup
