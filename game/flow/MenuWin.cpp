@@ -238,7 +238,11 @@ const MenuWin::RewardFacts& MenuWin::Facts(const engine::TemplateRef& reward) {
 
 void MenuWin::EndMenuWin() {
     Game* g = game();
-    if (MenuChallenges* c = Challenges(g)) c->UpdateButtons();
+    // Play moves on: a won challenge's buttons, switched off while it paid out, take taps again.
+    if (MenuChallenges* c = Challenges(g)) {
+        c->EnableChallenges(true);
+        c->UpdateButtons();
+    }
     MenuGame* hud = g ? g->menuGame.Get() : nullptr;
     if (hud) hud->CloseDoor(false);
     if (g) g->setState(Game::States::Home);

@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/meta/ButtonDailyMissions.h"
+#include "game/meta/Challenge.h"
+#include "game/meta/ChallengeUpgrade.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/MenuDailyMissions.h"
 #include "game/meta/Mission.h"
@@ -12,6 +14,8 @@ namespace Vornik {
 
 void RegisterMeta(engine::ComponentRegistry& registry) {
     registry.Add<ButtonDailyMissions>("ButtonDailyMissions");
+    registry.Add<Challenge>("Challenge");
+    registry.Add<ChallengeUpgrade>("ChallengeUpgrade");
     registry.Add<MenuChallenges>("MenuChallenges");
     registry.Add<MenuDailyMissions>("MenuDailyMissions");
     registry.Add<Mission>("Mission");
