@@ -13,6 +13,9 @@
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
 #include "game/flow/UI_LevelProgressBar.h"
+#include "game/level/Map.h"
+#include "game/meta/Challenge.h"
+#include "game/meta/MenuChallenges.h"
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +93,18 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
     const int open = hud->OpenTabIndex();
     const Vornik::Tab* openTab = open >= 0 ? hud->tabs[static_cast<size_t>(open)].Get() : nullptr;
     reply["tab"] = openTab ? json{{"index", open}, {"name", TabName(*openTab)}} : json(nullptr);
+
+    const Vornik::Map* map = g->map();
+    reply["challenge"] = map && !map->challengerKey.empty() ? json(map->challengerKey) : json(nullptr);
+    json challenges = json::array();
+    if (const Vornik::MenuChallenges* menu = hud->menuChallenges.Get())
+        for (const Vornik::Challenge* c : menu->Challenges()) {
+            const engine::Button* b = c->bChallenge.Get();
+            challenges.push_back({{"key", c->challengerKey},
+                                  {"level", c->ChallengeLevel()},
+                                  {"interactable", b && b->interactable()}});
+        }
+    reply["challenges"] = std::move(challenges);
 }
 
 }  // namespace vornikapp

@@ -1,0 +1,83 @@
+// A headless session on the shipped content: a level-40 player with a few hundred upgrades opens the
+// challenges tab, plays the Butcher, wins it, collects three disks and spends two on a disk row.
+#include "game/framework/DataManager.h"
+#include "game/progression/Player.h"
+#include "support/DriverSession.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+using nlohmann::json;
+using Vornik::VnBehaviour;
+
+namespace {
+
+class ChallengeSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(session.started()); }
+    json Ask(const json& request) {
+        json reply = session.Ask(request.dump());
+        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
+        return reply;
+    }
+    std::string Text(const std::string& path) {
+        return Ask({{"cmd", "inspect"}, {"path", path}})["text"].get<std::string>();
+    }
+    json Store(const std::string& key) { return Ask({{"cmd", "store"}, {"key", key}})["value"]; }
+    void Click(const std::string& path) { Ask({{"cmd", "click"}, {"path", path}}); }
+    void Advance(double seconds) { Ask({{"cmd", "advance"}, {"seconds", seconds}}); }
+
+    testsupport::DriverSession session{11};
+};
+
+TEST_F(ChallengeSessionTest, ALevelFortyPlayerWinsTheButcherAndSpendsTheDisks) {
+    // Before the first frame, so the first map already starts at level 40.
+    Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get();
+    d->SetInt(Vornik::DataManager::LEVEL, 40);
+    d->SetInt(Vornik::DataManager::MAPLEVEL, 16);
+    for (const char* row : {"DamageLevel", "LifeLevel"}) d->SetInt(row, 80);
+    d->SetInt("RegenerationLevel", 30);
+    d->SetInt("Attack speedLevel", 20);
+    VnBehaviour::PLAYER.Get()->SetStats();
+
+    Advance(0.5);
+    EXPECT_EQ(Store("LevelButcher"), 1);
+    Click("**/TabChallenges/bTab");
+    Advance(0.1);
+    EXPECT_EQ(Text("**/Butcher/tLevel"), "Level 1");
+    EXPECT_EQ(Text("**/menuChallenges/DisksPill/tDisks"), "0");
+
+    Click("**/Butcher/bChallenge");
+    EXPECT_TRUE(Ask({{"cmd", "state"}})["doorClosed"].get<bool>());
+    Advance(1.2);
+    json s = Ask({{"cmd", "state"}});
+    EXPECT_EQ(s["challenge"], "Butcher");
+    EXPECT_FALSE(s["doorClosed"].get<bool>());
+    EXPECT_FALSE(s["challenges"][0]["interactable"].get<bool>());
+
+    json win = Ask({{"cmd", "advance"}, {"seconds", 180}, {"until", {{"state", "Win"}}}});
+    ASSERT_TRUE(win["reached"].get<bool>()) << "the Butcher at level 1 is not won in three minutes";
+    Advance(4.5);  // the win menu's three seconds, then the disks' flight
+    s = Ask({{"cmd", "state"}});
+    EXPECT_EQ(s["disks"], 3);
+    EXPECT_EQ(s["level"], 40);
+    EXPECT_EQ(s["challenge"], nullptr);
+    EXPECT_EQ(s["challenges"][0], (json{{"key", "Butcher"}, {"level", 2}, {"interactable", true}}));
+    EXPECT_EQ(Text("**/Butcher/tLevel"), "Level 2");
+    EXPECT_EQ(Text("**/menuChallenges/DisksPill/tDisks"), "3");
+
+    // Past level 10 the first ended run offers the shop; the player declines.
+    if (s["shopPopUp"].get<bool>()) Click("**/popupShop/card/bClose");
+    Advance(0.1);
+
+    // The rewards row of the challenges panel costs 2 disks at level 1 and shares the stat's level.
+    Click("**/menuChallenges/upStats/UpRewards/bUpgrade");
+    EXPECT_EQ(Store("RewardsLevel"), 2);
+    EXPECT_EQ(Store("Disks"), 1);
+    EXPECT_EQ(Text("**/menuChallenges/DisksPill/tDisks"), "1");
+    EXPECT_EQ(Text("**/menuChallenges/upStats/UpRewards/bUpgrade/tPrice"), "4");
+}
+
+}  // namespace
