@@ -28,7 +28,8 @@ void Challenge::Fields(engine::FieldVisitor& v) {
 void Challenge::Wake() {
     VnBehaviour::Wake();
     if (challengerKey.empty())
-        engine::Log::Error("challenge button \"{}\" has no challengerKey; it stays locked", gameObject()->name());
+        engine::Log::Error("challenge button \"{}\" has no challengerKey; it stays locked",
+                           gameObject()->name());
     if (challengeMap.IsEmpty())
         engine::Log::Error("challenge \"{}\" has no challengeMap; it cannot be played", challengerKey);
 }
@@ -54,7 +55,8 @@ void Challenge::UpdateButton() {
     const bool open = n > 0;
     const MenuChallenges* menu = Menu();
     if (engine::GameObject* l = locker.Get()) l->SetActive(!open);
-    if (engine::Button* b = bChallenge.Get()) b->SetInteractable(open && (!menu || menu->challengesEnabled()));
+    if (engine::Button* b = bChallenge.Get())
+        b->SetInteractable(open && (!menu || menu->challengesEnabled()));
     if (engine::UiImage* i = img.Get()) i->color = open ? kUnlockedImageColor : kLockedImageColor;
     if (engine::Text* t = tLevel.Get()) {
         t->gameObject()->SetActive(open);
@@ -113,11 +115,13 @@ void Challenge::StartChallenge() {
     const Map* m = g->map();
     if (m && m->challengerKey == challengerKey) return;
     if (m)
-        engine::Log::Error("challenge \"{}\": map \"{}\" carries the key \"{}\"; the ordinary level is played instead",
-                           challengerKey, challengeMap.path, m->challengerKey);
+        engine::Log::Error(
+            "challenge \"{}\": map \"{}\" carries the key \"{}\"; the ordinary level is played instead",
+            challengerKey, challengeMap.path, m->challengerKey);
     else
-        engine::Log::Error("challenge \"{}\": map \"{}\" could not be built; the ordinary level is played instead",
-                           challengerKey, challengeMap.path);
+        engine::Log::Error(
+            "challenge \"{}\": map \"{}\" could not be built; the ordinary level is played instead",
+            challengerKey, challengeMap.path);
     r->forceMapChallenge = {};
     g->setState(Game::States::Home);
     g->setState(Game::States::Playing);

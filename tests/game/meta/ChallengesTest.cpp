@@ -170,7 +170,8 @@ TEST_F(ChallengesTest, AChallengeMapOfAnotherChallengeIsNotPlayed) {
     Play("Horde");
     int named = 0;
     for (const engine::LogLine& l : engine::Log::Since(since))
-        named += l.level == engine::LogLevel::Error && l.text.find("carries the key \"Butcher\"") != std::string::npos;
+        named += l.level == engine::LogLevel::Error &&
+                 l.text.find("carries the key \"Butcher\"") != std::string::npos;
     EXPECT_EQ(named, 1);
     EXPECT_EQ(MapName(), "Map0(Clone)");
     EXPECT_TRUE(resources->forceMapChallenge.IsEmpty());
