@@ -18,6 +18,11 @@ void MenuLose::Fields(engine::FieldVisitor& v) {
 namespace {
 // The lose menu offers the shop from the second ended run on, whatever the level.
 constexpr int kShopOfferAfterGames = 1;
+
+void EnableChallenges(Game* g) {
+    if (MenuGame* hud = g ? g->menuGame.Get() : nullptr)
+        if (MenuChallenges* c = hud->menuChallenges.Get()) c->EnableChallenges(true);
+}
 }  // namespace
 
 void MenuLose::Start() {
@@ -25,7 +30,10 @@ void MenuLose::Start() {
         b->onClick.AddListener(this, [this] {
             AfterInterstitial([this] {
                 Game* g = game();
-                if (g && gameObject()->activeInHierarchy()) g->setState(Game::States::Home);
+                if (!g || !gameObject()->activeInHierarchy()) return;
+                // Retrying skips GoHome, which is what gives a lost challenge's buttons back.
+                EnableChallenges(g);
+                g->setState(Game::States::Home);
             });
         });
 }
@@ -45,8 +53,7 @@ void MenuLose::GoHome() {
         d->PrevMapLevel(kLoopMapStepBack);
         g->EnableLoop(true);
     }
-    if (MenuGame* hud = g ? g->menuGame.Get() : nullptr)
-        if (MenuChallenges* c = hud->menuChallenges.Get()) c->EnableChallenges(true);
+    EnableChallenges(g);
     InvokeCallback(kHomeDelay, [this] {
         if (Game* game = this->game()) game->setState(Game::States::Home);
     });

@@ -122,17 +122,22 @@ TEST_F(ChallengesTest, ALostChallengeChangesNothingStoredAndGivesTheButtonsBack)
     data->SetInt("LevelButcher", 3);
     data->SetInt(DataManager::LEVEL, 20);
     BeginWithPanel();
-    Play("Butcher");
-    ASSERT_EQ(MapName(), "Butcher(Clone)");
-    game->Lose();
-    EXPECT_TRUE(resources->forceMapChallenge.IsEmpty());
-    scene.StepSeconds(3.5f);
-    EXPECT_EQ(data->GetInt("LevelButcher"), 3);
-    EXPECT_EQ(player()->Disks(), 0);
-    EXPECT_EQ(data->GetLevel(), 20);
-    EXPECT_FALSE(game->GameLoop());  // a lost challenge does not send the player into loop mode
-    EXPECT_EQ(MapName(), "Map0(Clone)");
-    EXPECT_TRUE(Button("Butcher")->interactable());
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "retry" : "the lose menu's delay");
+        Play("Butcher");
+        ASSERT_EQ(MapName(), "Butcher(Clone)");
+        game->Lose();
+        EXPECT_TRUE(resources->forceMapChallenge.IsEmpty());
+        scene.StepSeconds(1);
+        if (retry) lose->bRetry.Get()->Click();
+        scene.StepSeconds(2.5f);
+        EXPECT_EQ(data->GetInt("LevelButcher"), 3);
+        EXPECT_EQ(player()->Disks(), 0);
+        EXPECT_EQ(data->GetLevel(), 20);
+        EXPECT_FALSE(game->GameLoop());  // a lost challenge does not send the player into loop mode
+        EXPECT_EQ(MapName(), "Map0(Clone)");
+        EXPECT_TRUE(Button("Butcher")->interactable());
+    }
 }
 
 TEST_F(ChallengesTest, ClosingThePanelWhileTheDoorClosesStillStartsTheChallenge) {
