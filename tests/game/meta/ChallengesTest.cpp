@@ -67,7 +67,9 @@ TEST_F(ChallengesTest, ButtonsShowTheirLockOrTheirLevel) {
         EXPECT_EQ(ch->bChallenge.Get()->interactable(), c.open);
         EXPECT_FLOAT_EQ(ch->img.Get()->color.a, c.open ? 1.0f : 0.5f);
         EXPECT_EQ(ch->tLevel.Get()->gameObject()->activeSelf(), c.open);
-        if (c.open) EXPECT_EQ(LevelText(c.key), c.caption);
+        if (c.open) {
+            EXPECT_EQ(LevelText(c.key), c.caption);
+        }
     }
 
     // Switched off, a refresh does not switch an open challenge back on; switched on, a locked one
