@@ -13,9 +13,11 @@
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
 #include "game/flow/UI_LevelProgressBar.h"
+#include "game/framework/BigNumberFormatter.h"
 #include "game/level/Map.h"
 #include "game/meta/Challenge.h"
 #include "game/meta/MenuChallenges.h"
+#include "game/meta/PopupOfflineGain.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +70,17 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
     const engine::GameObject* canvas =
         hud->gameObject()->parent() ? hud->gameObject()->parent() : hud->gameObject();
     reply["rewardsOnTheWay"] = canvas->GetComponentsInChildren<Vornik::ItemReward>().size();
+    const auto gains = canvas->GetComponentsInChildren<Vornik::PopupOfflineGain>(true);
+    if (const Vornik::PopupOfflineGain* gain = gains.empty() ? nullptr : gains.front()) {
+        const engine::GameObject* p = gain->popup.Get();
+        reply["offlineGain"] = {{"shown", p && p->activeInHierarchy()},
+                                {"minutes", gain->minutesAway()},
+                                {"amount", {{"value", gain->amount().value}, {"exponent", gain->amount().exponent}}},
+                                {"amountText", Vornik::BigNumberFormatter::Format(
+                                                   gain->amount(), Vornik::BigNumberFormatter::BASE_FORMAT)}};
+    } else {
+        reply["offlineGain"] = nullptr;
+    }
 
     const Vornik::UI_LevelProgressBar* bar = hud->levelProgressBar.Get();
     reply["hud"] = {{"coins", TextOf(hud->tCoins)},

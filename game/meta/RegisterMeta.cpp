@@ -8,6 +8,7 @@
 #include "game/meta/MenuDailyMissions.h"
 #include "game/meta/Mission.h"
 #include "game/meta/NoGemPopup.h"
+#include "game/meta/PopupOfflineGain.h"
 #include "game/meta/PopupShop.h"
 
 namespace Vornik {
@@ -20,6 +21,7 @@ void RegisterMeta(engine::ComponentRegistry& registry) {
     registry.Add<MenuDailyMissions>("MenuDailyMissions");
     registry.Add<Mission>("Mission");
     registry.Add<NoGemPopup>("NoGemPopup");
+    registry.Add<PopupOfflineGain>("PopupOfflineGain");
     registry.Add<PopupShop>("PopupShop");
 }
 
