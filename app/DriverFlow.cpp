@@ -18,6 +18,7 @@
 #include "game/meta/Challenge.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/PopupOfflineGain.h"
+#include "game/progression/BBoost.h"
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +81,14 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
                                                    gain->amount(), Vornik::BigNumberFormatter::BASE_FORMAT)}};
     } else {
         reply["offlineGain"] = nullptr;
+    }
+    if (const Vornik::BBoost* boost = hud->bBoost.Get()) {
+        const engine::Button* b = boost->bBoost.Get();
+        reply["boost"] = {{"active", boost->IsBoosting()},
+                          {"secondsLeft", boost->TimeLeft()},
+                          {"interactable", b && b->interactable()}};
+    } else {
+        reply["boost"] = nullptr;
     }
 
     const Vornik::UI_LevelProgressBar* bar = hud->levelProgressBar.Get();
