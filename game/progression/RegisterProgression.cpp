@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/progression/BBoost.h"
+#include "game/progression/BonusStatsObserver.h"
 #include "game/progression/ButtonUpStats.h"
 #include "game/progression/UpAttackSpeed.h"
 #include "game/progression/UpCritical.h"
@@ -20,6 +21,7 @@ void RegisterProgression(engine::ComponentRegistry& registry) {
     registry.Add<Player>("Player");
     registry.Add<StatsManager>("StatsManager");
     registry.Add<BBoost>("BBoost");
+    registry.Add<BonusStatsObserver>("BonusStatsObserver");
     registry.Add<UpStats>("UpStats");
     registry.Add<UpDamage>("UpDamage");
     registry.Add<UpLifePoints>("UpLifePoints");
