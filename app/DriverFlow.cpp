@@ -74,11 +74,12 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
     const auto gains = canvas->GetComponentsInChildren<Vornik::PopupOfflineGain>(true);
     if (const Vornik::PopupOfflineGain* gain = gains.empty() ? nullptr : gains.front()) {
         const engine::GameObject* p = gain->popup.Get();
-        reply["offlineGain"] = {{"shown", p && p->activeInHierarchy()},
-                                {"minutes", gain->minutesAway()},
-                                {"amount", {{"value", gain->amount().value}, {"exponent", gain->amount().exponent}}},
-                                {"amountText", Vornik::BigNumberFormatter::Format(
-                                                   gain->amount(), Vornik::BigNumberFormatter::BASE_FORMAT)}};
+        reply["offlineGain"] = {
+            {"shown", p && p->activeInHierarchy()},
+            {"minutes", gain->minutesAway()},
+            {"amount", {{"value", gain->amount().value}, {"exponent", gain->amount().exponent}}},
+            {"amountText",
+             Vornik::BigNumberFormatter::Format(gain->amount(), Vornik::BigNumberFormatter::BASE_FORMAT)}};
     } else {
         reply["offlineGain"] = nullptr;
     }

@@ -46,7 +46,8 @@ void PopupOfflineGain::Fields(engine::FieldVisitor& v) {
     v("bGet", bGet);
 }
 
-BigNumber PopupOfflineGain::Amount(const BigNumber& baseCoin, double multiplicator, int level, double minutes) {
+BigNumber PopupOfflineGain::Amount(const BigNumber& baseCoin, double multiplicator, int level,
+                                   double minutes) {
     // A negative or NaN operand multiplies as zero, so a clock set back pays nothing.
     return baseCoin * LevelFactor(multiplicator, level) * minutes;
 }
@@ -62,7 +63,8 @@ void PopupOfflineGain::Wake() {
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
     _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
     if (engine::GameObject* p = popup.Get()) p->SetActive(show);
-    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount, BigNumberFormatter::BASE_FORMAT));
+    if (engine::Text* t = tAmount.Get())
+        t->SetText(BigNumberFormatter::Format(_amount, BigNumberFormatter::BASE_FORMAT));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 

@@ -50,7 +50,8 @@ void BBoost::Start() {
     ResumeSaved();
     UpdateButton();
     if (Game* g = game())
-        if (MenuGame* hud = g->menuGame.Get()) hud->OnUpdateGems.AddListener(this, [this] { UpdateButton(); });
+        if (MenuGame* hud = g->menuGame.Get())
+            hud->OnUpdateGems.AddListener(this, [this] { UpdateButton(); });
     RefreshTimeLeft();
 }
 
@@ -125,7 +126,8 @@ void BBoost::ResumeSaved() {
     if (!d || !d->HasKey(BOOST_END) || duration <= 0) return;
     int64_t endMs = 0;
     if (!engine::Clock::ParseIso(d->GetString(BOOST_END), endMs)) {
-        engine::Log::Warn("boost button: saved boost end \"{}\" is not a date; ignored", d->GetString(BOOST_END));
+        engine::Log::Warn("boost button: saved boost end \"{}\" is not a date; ignored",
+                          d->GetString(BOOST_END));
         return;
     }
     const double left = static_cast<double>(endMs - world().clock().NowMs()) / 1000.0;

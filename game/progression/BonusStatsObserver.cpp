@@ -32,10 +32,12 @@ void BonusStatsObserver::Wake() {
         engine::Log::Warn("bonus display: no player in the scene; the bonuses will not show");
         return;
     }
-    p->bonusDMG.onValueChanged().AddListener(this, [this](float v) { UpdateValue(tDMG.Get(), v, rtDMG.Get()); });
-    p->bonusHP.onValueChanged().AddListener(this,
-                                            [this](float v) { UpdateValue(tHealth.Get(), v, rtHealth.Get()); });
-    p->bonusCoins.onValueChanged().AddListener(this, [this](float v) { UpdateValue(tCoin.Get(), v, rtCoin.Get()); });
+    p->bonusDMG.onValueChanged().AddListener(this,
+                                             [this](float v) { UpdateValue(tDMG.Get(), v, rtDMG.Get()); });
+    p->bonusHP.onValueChanged().AddListener(
+        this, [this](float v) { UpdateValue(tHealth.Get(), v, rtHealth.Get()); });
+    p->bonusCoins.onValueChanged().AddListener(
+        this, [this](float v) { UpdateValue(tCoin.Get(), v, rtCoin.Get()); });
 }
 
 void BonusStatsObserver::Start() {
@@ -51,7 +53,8 @@ void BonusStatsObserver::UpdateValue(engine::Text* text, float value, engine::Re
     // A change during the last punch starts from rest instead of from wherever that punch had got to.
     engine::tween::KillTweensOf(o);
     o->SetLocalScale(engine::Vec3::One());
-    engine::tween::PunchScale(o, engine::Vec3{kPunch, kPunch, kPunch}, kPunchSeconds, kPunchVibrato, kPunchElasticity);
+    engine::tween::PunchScale(o, engine::Vec3{kPunch, kPunch, kPunch}, kPunchSeconds, kPunchVibrato,
+                              kPunchElasticity);
     text->SetText(Format(value));
     if (layout) engine::LayoutRebuilder::ForceRebuild(layout);
 }

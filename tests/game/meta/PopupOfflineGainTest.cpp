@@ -36,7 +36,8 @@ protected:
         data->SetInt(DataManager::LEVEL, level);
         engine::GameObject* holder = scene.world->CreateObject("holder");
         holder->SetActive(false);
-        engine::GameObject* o = engine::Templates::Instantiate(*scene.world, engine::TemplateRef{"Meta/OfflineGain"}, holder);
+        engine::GameObject* o =
+            engine::Templates::Instantiate(*scene.world, engine::TemplateRef{"Meta/OfflineGain"}, holder);
         PopupOfflineGain* p = o ? o->GetComponent<PopupOfflineGain>() : nullptr;
         EXPECT_NE(p, nullptr);
         p->minimumTime = 5;

@@ -21,7 +21,8 @@ protected:
         engine::GameObject* o = scene.world->CreateObject("bonuses", scene.world->Find("Canvas"));
         o->SetActive(false);
         display = o->AddComponent<BonusStatsObserver>();
-        auto row = [&](const char* name, engine::Ref<engine::Text>& text, engine::Ref<engine::RectTransform>& rect) {
+        auto row = [&](const char* name, engine::Ref<engine::Text>& text,
+                       engine::Ref<engine::RectTransform>& rect) {
             engine::GameObject* r = scene.world->CreateObject(name, o);
             rect = r->AddComponent<engine::RectTransform>();
             engine::GameObject* t = scene.world->CreateObject("text", r);
