@@ -37,9 +37,10 @@ constexpr const char* kPanelButtons[] = {"bBuy", "bSummon", "bCollect", "bClaim"
 constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades.
 constexpr int kClicksPerVisit = 3;
-// Screens that cover the game and the button that sends each away.
+// Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
+// by collecting its coins).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
-                                           "**/RateOverlay/bLater"};
+                                           "**/RateOverlay/bLater", "**/offlineGain/popup/card/bGet"};
 // The button that collects a finished level mission.
 constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
@@ -172,7 +173,8 @@ bool Autoplay::Decide() {
     }
     // A finished level mission pays when its button is pressed (it shows only then).
     if (const engine::GameObject* missions = hud->missionPos.Get())
-        if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect)) return true;
+        if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect))
+            return true;
     if (DecideOtherTabs()) return true;
     return DecideUpgrade();
 }
