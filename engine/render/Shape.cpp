@@ -200,7 +200,7 @@ bool Shape::HasPart(std::string_view part) const {
                        [&](const ShapePrimitive& p) { return p.part == part; });
 }
 
-Rect Shape::Bounds() const {
+Rect Shape::Bounds(std::string_view part) const {
     bool any = false;
     Vec2 lo, hi;
     auto add = [&](Vec2 v) {
@@ -210,6 +210,7 @@ Rect Shape::Bounds() const {
         any = true;
     };
     for (const auto& p : primitives) {
+        if (!part.empty() && p.part != part) continue;
         switch (p.type) {
             case PrimitiveType::Rect:
             case PrimitiveType::RoundedRect: {

@@ -35,8 +35,9 @@ struct Shape {
     std::vector<ShapePrimitive> primitives;
 
     bool HasPart(std::string_view part) const;
-    // Bounding box in sprite units (y up: y is the bottom edge); empty for an empty shape.
-    Rect Bounds() const;
+    // Bounding box in sprite units (y up: y is the bottom edge); empty for an empty shape. With
+    // `part` given, of that part's primitives only.
+    Rect Bounds(std::string_view part = {}) const;
 };
 
 // Reads a shape from its JSON text. `sourceName` (such as "Shapes/Hero") starts every message.

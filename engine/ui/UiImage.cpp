@@ -24,6 +24,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 void UiImage::Fields(FieldVisitor& v) {
     GraphicFields(v);
     v("sprite", sprite);
+    v("part", part);
     v("cornerRadius", cornerRadius);
     v("fillAmount", fillAmount);
     v.NamedEnum("fillMethod", fillMethod, kFillMethodNames);
@@ -47,8 +48,10 @@ void UiImage::Draw(UiDrawContext& ctx, const UiState& state) {
     const Color c = DrawColor(state.alpha);
     if (c.a <= 0) return;
     const Shape* shape = sprite.IsEmpty() ? nullptr : ctx.ui.FindShape(sprite);
-    if (shape && !shape->primitives.empty()) DrawSprite(ctx, *shape, r, c);
-    else DrawPlain(ctx, r, cornerRadius * std::min(state.ppu.x, state.ppu.y), c);
+    if (shape && !shape->primitives.empty() && (part.empty() || shape->HasPart(part)))
+        DrawSprite(ctx, *shape, r, c);
+    else
+        DrawPlain(ctx, r, cornerRadius * std::min(state.ppu.x, state.ppu.y), c);
 }
 
 void UiImage::DrawPlain(UiDrawContext& ctx, const Rect& r, float radiusPx, Color c) {
@@ -56,8 +59,10 @@ void UiImage::DrawPlain(UiDrawContext& ctx, const Rect& r, float radiusPx, Color
     const bool whole = fillAmount >= 1;
     if (whole || (fillMethod != FillMethod::Radial360 && radiusPx <= 0)) {
         const Rect part = whole ? r : FilledPart(r);
-        if (radiusPx > 0) renderer.FillRoundedRect(part, radiusPx, c);
-        else renderer.FillRect(part, c);
+        if (radiusPx > 0)
+            renderer.FillRoundedRect(part, radiusPx, c);
+        else
+            renderer.FillRect(part, c);
         return;
     }
     ctx.points.clear();
@@ -67,7 +72,8 @@ void UiImage::DrawPlain(UiDrawContext& ctx, const Rect& r, float radiusPx, Color
     if (fillMethod == FillMethod::Radial360) {
         UiGeometry::Wedge wedges[4];
         const int n = UiGeometry::RadialWedges(fillAmount, fillOrigin, fillClockwise, wedges);
-        UiGeometry::FillConvexRadial(renderer, ctx.points, r.Center(), wedges, n, c, ctx.clipped, ctx.scratch);
+        UiGeometry::FillConvexRadial(renderer, ctx.points, r.Center(), wedges, n, c, ctx.clipped,
+                                     ctx.scratch);
         return;
     }
     // A rounded bar cut straight at the fill edge keeps its rounded ends.
@@ -87,7 +93,7 @@ void UiImage::DrawPlain(UiDrawContext& ctx, const Rect& r, float radiusPx, Color
 }
 
 void UiImage::DrawSprite(UiDrawContext& ctx, const Shape& shape, const Rect& r, Color c) {
-    Rect b = shape.Bounds();
+    Rect b = shape.Bounds(part);
     b.w = std::max(b.w, 1e-4f);
     b.h = std::max(b.h, 1e-4f);
     Rect dest = r;
@@ -100,7 +106,7 @@ void UiImage::DrawSprite(UiDrawContext& ctx, const Shape& shape, const Rect& r, 
     const Affine2D t{sx, 0, 0, -sy, dest.x - b.x * sx, dest.y + (b.y + b.h) * sy};
     Renderer& renderer = ctx.renderer;
     if (fillAmount >= 1) {
-        DrawShape(renderer, shape, t, c);
+        DrawShape(renderer, shape, t, c, part);
     } else if (fillMethod == FillMethod::Radial360) {
         UiGeometry::Wedge wedges[4];
         const int n = UiGeometry::RadialWedges(fillAmount, fillOrigin, fillClockwise, wedges);
@@ -108,7 +114,7 @@ void UiImage::DrawSprite(UiDrawContext& ctx, const Shape& shape, const Rect& r, 
                                     ctx.scratch);
     } else {
         renderer.PushClip(FilledPart(dest));
-        DrawShape(renderer, shape, t, c);
+        DrawShape(renderer, shape, t, c, part);
         renderer.PopClip();
     }
 }

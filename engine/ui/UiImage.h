@@ -2,6 +2,8 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/ui/Graphic.h"
 
+#include <string>
+
 namespace engine {
 
 struct Shape;
@@ -19,9 +21,10 @@ class UiImage : public Graphic {
 public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-    TemplateRef sprite;       // a shape file ("Shapes/Coin"); empty: a plain rectangle
-    float cornerRadius = 0;   // reference units, plain rectangles only
-    float fillAmount = 1;     // 0..1
+    TemplateRef sprite;      // a shape file ("Shapes/Coin"); empty: a plain rectangle
+    std::string part;        // only this part of the sprite, fitted by its own bounds; empty: all
+    float cornerRadius = 0;  // reference units, plain rectangles only
+    float fillAmount = 1;    // 0..1
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     bool fillClockwise = true;
