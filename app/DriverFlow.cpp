@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -14,11 +15,15 @@
 #include "game/flow/Tab.h"
 #include "game/flow/UI_LevelProgressBar.h"
 #include "game/framework/BigNumberFormatter.h"
+#include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/meta/Challenge.h"
+#include "game/meta/DailyDeals.h"
+#include "game/meta/ItemShop.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/PopupOfflineGain.h"
 #include "game/progression/BBoost.h"
+#include "game/progression/Player.h"
 
 #include <nlohmann/json.hpp>
 
@@ -70,7 +75,6 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
     // Rewards start under the win menu and move into the HUD's layers: count them across the canvas.
     const engine::GameObject* canvas =
         hud->gameObject()->parent() ? hud->gameObject()->parent() : hud->gameObject();
-    reply["rewardsOnTheWay"] = canvas->GetComponentsInChildren<Vornik::ItemReward>().size();
     const auto gains = canvas->GetComponentsInChildren<Vornik::PopupOfflineGain>(true);
     if (const Vornik::PopupOfflineGain* gain = gains.empty() ? nullptr : gains.front()) {
         const engine::GameObject* p = gain->popup.Get();
@@ -91,6 +95,36 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
     } else {
         reply["boost"] = nullptr;
     }
+    // The shop's display copies stay where they are and are not counted.
+    size_t onTheWay = 0;
+    for (const Vornik::ItemReward* r : canvas->GetComponentsInChildren<Vornik::ItemReward>())
+        onTheWay += !r->displayOnly;
+    reply["rewardsOnTheWay"] = onTheWay;
+
+    // The shop: the equipped skin, the day's deals (found even while the shop is closed) and the
+    // player's derived numbers, which skins change.
+    json shop = json::object();
+    if (const Vornik::DataManager* d = Vornik::VnBehaviour::DATAMANAGER.Get())
+        shop["skin"] = d->GetSkinNameSaved();
+    if (const auto* deals = hud->gameObject()->GetComponentInChildren<Vornik::DailyDeals>(true)) {
+        json slots = json::array();
+        for (const engine::Ref<Vornik::ItemShop>& ref : deals->dailyDeals)
+            if (const Vornik::ItemShop* slot = ref.Get())
+                slots.push_back({{"reward", engine::Templates::CleanName(slot->itemReward().path.substr(
+                                                slot->itemReward().path.rfind('/') + 1))},
+                                 {"items", slot->nbItems},
+                                 {"price", slot->gemPrices},
+                                 {"bought", slot->bought}});
+        shop["deals"] = slots;
+        shop["countdown"] = TextOf(deals->countdown);
+    }
+    reply["shop"] = shop;
+    if (const Vornik::Player* p = Vornik::VnBehaviour::PLAYER.Get())
+        reply["player"] = {{"damages", p->damages},
+                           {"lifePoints", p->lifePoints},
+                           {"regen", p->regen},
+                           {"attackSpeed", p->attackSpeed},
+                           {"criticalChances", p->criticalChances}};
 
     const Vornik::UI_LevelProgressBar* bar = hud->levelProgressBar.Get();
     reply["hud"] = {{"coins", TextOf(hud->tCoins)},

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene2d/Renderer2D.h"
 #include "engine/scene2d/ShapeRenderer.h"
+#include "game/collection/SkinInfos.h"
 #include "game/combat/AnimType.h"
 #include "game/combat/CharacterAnimator.h"
 #include "game/combat/CharacterAttack.h"
@@ -15,6 +16,7 @@
 #include "game/combat/Weapon.h"
 #include "game/flow/Cam.h"
 #include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
 #include "game/level/CharacterMovement.h"
 #include "game/level/Map.h"
 #include "game/level/MapChunk.h"
@@ -308,16 +310,31 @@ void Character::EquipSkin_Visual(Character& skin) {
 }
 
 void Character::EquipSkin_Modifiers(Character& skin) {
-    (void)skin;
-    if (StatsManager* s = statsManager()) s->ClearAllModifiers();
-    // TODO: add the modifiers of the skin's SkinInfos once skins carry them.
-    engine::Log::Error("skinInfos is null D':");
+    StatsManager* stats = statsManager();
+    if (stats) stats->ClearAllModifiers();
+    const SkinInfos* infos = skin.gameObject()->GetComponent<SkinInfos>();
+    if (!infos) {
+        _skinModifiers.clear();
+        engine::Log::Error("skinInfos is null D':");
+        return;
+    }
+    _skinModifiers = infos->listModifiers;
+    if (!stats) return;
+    for (const Modifier& mod : _skinModifiers) {
+        stats->AddModifier(mod);
+        const Stat* stat = stats->GetStat(mod.statTypeModified);
+        engine::Log::Info("{}(Value tt : {})", mod.GetModText(), stat ? stat->value() : 0.0f);
+    }
 }
 
 void Character::LoadSkin() {
     DataManager* d = dataManager();
     const std::string name = d ? d->GetSkinNameSaved() : std::string();
-    if (!name.empty()) EquipSkin(engine::TemplateRef{kSkinsPath + name});
+    if (name.empty()) return;
+    // Skins are listed by the resources manager; the folder is the fallback for a scene without one.
+    ResourcesManager* r = resourcesManager();
+    engine::TemplateRef skin = r ? r->GetSkinTemplate(name) : engine::TemplateRef{};
+    EquipSkin(skin.IsEmpty() ? engine::TemplateRef{kSkinsPath + name} : skin);
 }
 
 void Character::OnStateChange(Game::States newState) {

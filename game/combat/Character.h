@@ -5,8 +5,10 @@
 #include "game/combat/CharacterState.h"
 #include "game/flow/Game.h"
 #include "game/framework/VnBehaviour.h"
+#include "game/progression/Modifier.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class ShapeRenderer;
@@ -116,6 +118,9 @@ private:
     bool _isDead = false;
     CharacterState _currentState = CharacterState::Walk;
     engine::ListenerId _stateListener = 0;
+    // The worn skin's modifiers, copied: the stats hold pointers to them, and the skin copy they
+    // were read from is thrown away.
+    std::vector<Modifier> _skinModifiers;
 };
 
 }  // namespace Vornik

@@ -19,6 +19,7 @@ void ResourcesManager::Fields(engine::FieldVisitor& v) {
     v("itemRewardsNightmare", itemRewardsNightmare);
     v("disks", disks);
     v("playerSkins", playerSkins);
+    v("popups", popups);
     v("items", items);
     v("forceMapChallenge", forceMapChallenge);
 }
@@ -69,6 +70,14 @@ engine::TemplateRef ResourcesManager::_GetMap(int num) {
         ++_mapLoads;
     }
     return _maps[num];
+}
+
+engine::TemplateRef ResourcesManager::GetSkinTemplate(const std::string& skinNameID) const {
+    for (const auto& skin : playerSkins) {
+        const size_t slash = skin.path.rfind('/');
+        if (skin.path.substr(slash == std::string::npos ? 0 : slash + 1) == skinNameID) return skin;
+    }
+    return {};
 }
 
 SkinInfos* ResourcesManager::GetSkinInfos(const std::string& skinNameID) {

@@ -34,6 +34,8 @@ public:
 
     // Skin templates (each carries a SkinInfos), found by their object name.
     std::vector<engine::TemplateRef> playerSkins;
+    // Pictures of the between-runs shop offer; one is picked at random each time it shows.
+    std::vector<engine::TemplateRef> popups;
     // Every merge item kind (records under content/Items/), indexed by guid when the component wakes.
     std::vector<engine::TemplateRef> items;
 
@@ -50,6 +52,8 @@ public:
     engine::TemplateRef _GetMap(int num);
     // The SkinInfos of the skin template named `skinNameID`, or null (logged) when there is none.
     SkinInfos* GetSkinInfos(const std::string& skinNameID);
+    // The skin template named `skinNameID`, empty (quietly) when there is none.
+    engine::TemplateRef GetSkinTemplate(const std::string& skinNameID) const;
     // The item kind with that guid; null (logged) for a guid no kind has.
     const ItemSettings* GetItemSettings(const std::string& guid) const;
     size_t itemKindCount() const { return _items.size(); }

@@ -10,11 +10,16 @@ class Text;
 
 namespace Vornik {
 
-// Tells the player how many gems a purchase lacks. The link to the shop is still to come.
+class MenuShop;
+
+// Tells the player how many gems a purchase lacks, drawn above the HUD; `bShop` leads to the shop's
+// deals.
 class NoGemPopup : public VnBehaviour {
 public:
     engine::Ref<engine::Text> text;
     engine::Ref<engine::Button> bClose;
+    engine::Ref<engine::Button> bShop;
+    engine::Ref<MenuShop> menuShop;
 
     // Shows the popup; `missingAmount` is the (negative) difference between gems held and price.
     void Init(int missingAmount);

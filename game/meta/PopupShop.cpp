@@ -1,16 +1,20 @@
 #include "game/meta/PopupShop.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/flow/Game.h"
-#include "game/flow/MenuGame.h"
-#include "game/flow/Tab.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/meta/MenuShop.h"
 
 namespace Vornik {
 
 void PopupShop::Fields(engine::FieldVisitor& v) {
     v("bClose", bClose);
     v("bShop", bShop);
+    v("menuShop", menuShop);
+    v("popupPos", popupPos);
 }
 
 void PopupShop::Start() {
@@ -19,11 +23,28 @@ void PopupShop::Start() {
     if (engine::Button* b = bShop.Get()) b->onClick.AddListener(this, [this] { OpenShop(); });
 }
 
+void PopupShop::OnEnable() {
+    // A player already in the shop needs no offer; it may be made again later.
+    if (MenuShop* shop = menuShop.Get(); shop && shop->gameObject()->activeInHierarchy()) {
+        gameObject()->SetActive(false);
+        if (Game* g = game()) g->popupDisplayed = false;
+        return;
+    }
+    const ResourcesManager* r = resourcesManager();
+    engine::GameObject* pos = popupPos.Get();
+    if (!r || !pos || r->popups.empty()) return;
+    const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int>(r->popups.size())));
+    engine::Templates::Instantiate(world(), r->popups[pick], pos);
+}
+
+void PopupShop::OnDisable() {
+    // Every picture goes, so offers shown one after the other never pile up.
+    if (engine::GameObject* pos = popupPos.Get())
+        for (size_t i = 0; i < pos->childCount(); ++i) world().Destroy(pos->child(i));
+}
+
 void PopupShop::OpenShop() {
-    Game* g = game();
-    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
-    if (hud && kShopTab < static_cast<int>(hud->tabs.size()))
-        if (Tab* shop = hud->tabs[kShopTab].Get(); shop && !shop->locked()) hud->ActivateTab(shop);
+    if (MenuShop* shop = menuShop.Get()) shop->OpenMenuSkins();
     gameObject()->SetActive(false);
 }
 

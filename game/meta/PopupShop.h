@@ -5,20 +5,25 @@
 
 namespace engine {
 class Button;
-}
+class GameObject;
+}  // namespace engine
 
 namespace Vornik {
 
-// The shop offer shown between runs. Its pictures and the skins section it leads to are still to
-// come: for now `bShop` opens the shop tab and `bClose` closes the offer.
+class MenuShop;
+
+// The shop offer shown between runs, with one of the offer pictures picked at random. `bShop`
+// opens the shop on its skins, `bClose` closes the offer.
 class PopupShop : public VnBehaviour {
 public:
-    static constexpr int kShopTab = 2;
-
     engine::Ref<engine::Button> bClose;
     engine::Ref<engine::Button> bShop;
+    engine::Ref<MenuShop> menuShop;
+    engine::Ref<engine::GameObject> popupPos;
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -1,11 +1,15 @@
 #include "game/framework/RegisterFramework.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/meta/BBuyItem.h"
 #include "game/meta/ButtonDailyMissions.h"
 #include "game/meta/Challenge.h"
 #include "game/meta/ChallengeUpgrade.h"
+#include "game/meta/DailyDeals.h"
+#include "game/meta/ItemShop.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/MenuDailyMissions.h"
+#include "game/meta/MenuShop.h"
 #include "game/meta/Mission.h"
 #include "game/meta/NoGemPopup.h"
 #include "game/meta/PopupOfflineGain.h"
@@ -14,11 +18,15 @@
 namespace Vornik {
 
 void RegisterMeta(engine::ComponentRegistry& registry) {
+    registry.Add<BBuyItem>("BBuyItem");
     registry.Add<ButtonDailyMissions>("ButtonDailyMissions");
     registry.Add<Challenge>("Challenge");
     registry.Add<ChallengeUpgrade>("ChallengeUpgrade");
+    registry.Add<DailyDeals>("DailyDeals");
+    registry.Add<ItemShop>("ItemShop");
     registry.Add<MenuChallenges>("MenuChallenges");
     registry.Add<MenuDailyMissions>("MenuDailyMissions");
+    registry.Add<MenuShop>("MenuShop");
     registry.Add<Mission>("Mission");
     registry.Add<NoGemPopup>("NoGemPopup");
     registry.Add<PopupOfflineGain>("PopupOfflineGain");

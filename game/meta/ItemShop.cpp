@@ -1,0 +1,186 @@
+#include "game/meta/ItemShop.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/collection/ItemReward.h"
+#include "game/combat/Character.h"
+#include "game/combat/Weapon.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/meta/DailyDeals.h"
+#include "game/progression/Player.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Vornik {
+namespace {
+
+// What a reward template offers, read once per template from an unwoken copy.
+struct RewardFacts {
+    bool built = false;
+    bool weapon = false;
+    bool character = false;
+    int weaponLevelUnlock = 0;
+    int characterLevelUnlock = 0;
+};
+
+const RewardFacts& FactsOf(engine::World& world, const engine::TemplateRef& reward) {
+    // Keyed by world too: each test world may bring its own content under the same paths.
+    static std::map<std::pair<const engine::World*, std::string>, RewardFacts> cache;
+    const auto key = std::make_pair(&world, reward.path);
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    RewardFacts f;
+    engine::GameObject* holder = world.CreateObject("DealFacts");
+    holder->SetActive(false);
+    engine::GameObject* o = engine::Templates::Instantiate(world, reward, holder);
+    if (const ItemReward* item = o ? o->GetComponent<ItemReward>() : nullptr) {
+        f.built = true;
+        f.weapon = !item->Weapon.IsEmpty();
+        f.character = !item->character.IsEmpty();
+        if (f.weapon)
+            if (engine::GameObject* w = engine::Templates::Instantiate(world, item->Weapon, holder))
+                if (const Weapon* weapon = w->GetComponent<Weapon>())
+                    f.weaponLevelUnlock = weapon->levelUnlock;
+        if (f.character)
+            if (engine::GameObject* ch = engine::Templates::Instantiate(world, item->character, holder))
+                if (const Character* c = ch->GetComponent<Character>())
+                    f.characterLevelUnlock = c->levelUnlock;
+    } else {
+        engine::Log::Error("deal reward \"{}\" is not a reward template", reward.path);
+    }
+    world.Destroy(holder);
+    return cache.emplace(key, f).first->second;
+}
+
+}  // namespace
+
+void ItemShop::Fields(engine::FieldVisitor& v) {
+    v("generatedWithLevel", generatedWithLevel);
+    v("generatedWithIndex", generatedWithIndex);
+    v("bought", bought);
+    v("nbItems", nbItems);
+    v("tNb", tNb);
+    v("gemPrices", gemPrices);
+    v("tPrice", tPrice);
+    v("validateFeedback", validateFeedback);
+    v("bBuy", bBuy);
+    v("reward", reward);
+    v("_rareIsMaxUntilLevel", _rareIsMaxUntilLevel);
+    v("_epicIsMaxUntilLevel", _epicIsMaxUntilLevel);
+    v("_legendaryIsMaxUntilLevel", _legendaryIsMaxUntilLevel);
+}
+
+void ItemShop::Start() {
+    if (engine::Text* t = tPrice.Get()) t->SetText(std::to_string(gemPrices));
+    if (engine::Text* t = tNb.Get()) t->SetText("x" + std::to_string(nbItems));
+    if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { OnClickBuy(); });
+}
+
+void ItemShop::OnClickBuy() {
+    if (bought || _itemReward.IsEmpty()) return;
+    Player* p = player();
+    if (p && p->CanBuyWithGems(gemPrices)) Buy();
+}
+
+const std::vector<engine::TemplateRef>* ItemShop::PoolFor(int level) const {
+    const ResourcesManager* r = resourcesManager();
+    if (!r) return nullptr;
+    if (level <= _rareIsMaxUntilLevel) return &r->itemRewardsMedium;
+    if (level <= _epicIsMaxUntilLevel) return &r->itemRewardsRare;
+    if (level <= _legendaryIsMaxUntilLevel) return &r->itemRewardsLegendary;
+    return &r->itemRewardsNightmare;
+}
+
+bool ItemShop::Eligible(const engine::TemplateRef& entry, int level) {
+    if (entry.IsEmpty()) return false;
+    const RewardFacts& f = FactsOf(world(), entry);
+    auto open = [level](int unlock) { return unlock < level || unlock <= kAlwaysEligibleUnlock; };
+    return (f.weapon && open(f.weaponLevelUnlock)) || (f.character && open(f.characterLevelUnlock));
+}
+
+void ItemShop::SetReward(int forceLevel, int forceIndex, bool forceBought) {
+    const DataManager* d = dataManager();
+    const int current = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
+    const bool restoring = forceLevel >= 1 && forceIndex >= 0;
+    const int level = restoring ? forceLevel : current;
+    const std::vector<engine::TemplateRef>* pool = PoolFor(level);
+    const int size = pool ? static_cast<int>(pool->size()) : 0;
+    int index = -1;
+    if (restoring && forceIndex < size) {
+        index = forceIndex;
+    } else {
+        if (restoring)
+            engine::Log::Error(
+                "deal \"{}\": saved entry {} is outside the pool of level {} ({} entries); drawing "
+                "a new deal",
+                gameObject()->name(), forceIndex, level, size);
+        // A restored deal that cannot be found is drawn afresh, not kept as bought.
+        if (restoring) forceBought = false;
+        std::vector<int> eligible;
+        for (int i = 0; i < size; ++i)
+            if (Eligible((*pool)[i], current)) eligible.push_back(i);
+        std::vector<int> fresh;
+        for (int i : eligible)
+            if (std::find(avoidIndexes.begin(), avoidIndexes.end(), i) == avoidIndexes.end())
+                fresh.push_back(i);
+        if (!fresh.empty()) eligible.swap(fresh);
+        if (!eligible.empty())
+            index =
+                eligible[static_cast<size_t>(world().random().Range(0, static_cast<int>(eligible.size())))];
+        else
+            engine::Log::Error("deal \"{}\": no reward of the level {} pool can be offered at level {}",
+                               gameObject()->name(), level, current);
+    }
+    bought = forceBought;
+    generatedWithLevel = restoring && index == forceIndex ? level : current;
+    generatedWithIndex = index;
+    _itemReward = index >= 0 ? (*pool)[static_cast<size_t>(index)] : engine::TemplateRef{};
+    CreateItem();
+}
+
+void ItemShop::CreateItem() {
+    engine::GameObject* slot = reward.Get();
+    if (slot) world().Destroy(slot);
+    reward = nullptr;
+    if (!_itemReward.IsEmpty()) {
+        // Placed first, so the slot's price and feedback draw over it.
+        if (engine::GameObject* o = engine::Templates::Instantiate(world(), _itemReward, gameObject())) {
+            if (ItemReward* item = o->GetComponent<ItemReward>()) item->displayOnly = true;
+            o->SetSiblingIndex(0);
+            o->SetLocalScale({kDisplayScale, kDisplayScale, kDisplayScale});
+            reward = o;
+        }
+    }
+    if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(bought);
+    // Nothing to sell is not for sale either.
+    if (engine::Button* b = bBuy.Get()) b->SetInteractable(!bought && !_itemReward.IsEmpty());
+}
+
+void ItemShop::Buy() {
+    // A second click in the frame of the first must not pay twice.
+    if (bought || _itemReward.IsEmpty()) return;
+    Player* p = player();
+    if (!p) return;
+    p->UseGems(gemPrices);
+    bought = true;
+    if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
+    if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
+    // Kept at once: after a crash the deal must still read as bought.
+    if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    engine::GameObject* at = hud ? hud->rewardPos.Get() : nullptr;
+    for (int i = 0; i < nbItems; ++i)
+        if (engine::GameObject* o =
+                engine::Templates::Instantiate(world(), _itemReward, at ? at : gameObject()))
+            if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
+}
+
+}  // namespace Vornik

@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+#include "game/framework/VnBehaviour.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace Vornik {
+
+// One daily deal: a batch of one reward, drawn from the pool of the player's level, for gems.
+class ItemShop : public VnBehaviour {
+public:
+    // What a slot keeps across restarts: which pool (by the level it was drawn at), which entry,
+    // and whether it was bought.
+    struct ItemSave {
+        int savedLevel = 0;
+        int savedIndex = 0;
+        bool savedBought = false;
+        void Fields(engine::FieldVisitor& v) {
+            v("savedLevel", savedLevel);
+            v("savedIndex", savedIndex);
+            v("savedBought", savedBought);
+        }
+    };
+
+    // Scale of the offered item's display copy.
+    static constexpr float kDisplayScale = 1.5f;
+    // A weapon or ally unlocking at or below this level may be offered from level 1.
+    static constexpr int kAlwaysEligibleUnlock = 10;
+
+    int generatedWithLevel = 0;
+    int generatedWithIndex = -1;
+    bool bought = false;
+    int nbItems = 1;
+    engine::Ref<engine::Text> tNb;
+    int gemPrices = 0;
+    engine::Ref<engine::Text> tPrice;
+    engine::Ref<engine::GameObject> validateFeedback;
+    engine::Ref<engine::Button> bBuy;
+    engine::Ref<engine::GameObject> reward;
+
+    // Pool entries a fresh draw passes over while others remain, so the day's slots differ.
+    std::vector<int> avoidIndexes;
+
+    // Draws (negative arguments) or restores the offer. A level below 1 or a negative index draws
+    // for the player's current level.
+    void SetReward(int forceLevel, int forceIndex, bool forceBought);
+    // Rebuilds the display copy and the bought look.
+    void CreateItem();
+    // Pays and sends the batch on its way; the caller has checked the gems.
+    void Buy();
+
+    // The pool a deal drawn at `level` comes from.
+    const std::vector<engine::TemplateRef>* PoolFor(int level) const;
+    const engine::TemplateRef& itemReward() const { return _itemReward; }
+    ItemSave ToSave() const { return {generatedWithLevel, generatedWithIndex, bought}; }
+
+    void Start() override;
+    void Fields(engine::FieldVisitor& v) override;
+
+private:
+    // Whether a pool entry may be offered at the player's `level`.
+    bool Eligible(const engine::TemplateRef& entry, int level);
+    void OnClickBuy();
+
+    engine::TemplateRef _itemReward;
+    int _rareIsMaxUntilLevel = 500;
+    int _epicIsMaxUntilLevel = 1000;
+    int _legendaryIsMaxUntilLevel = 2500;
+};
+
+}  // namespace Vornik
