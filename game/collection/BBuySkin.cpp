@@ -36,6 +36,10 @@ void BBuySkin::Fields(engine::FieldVisitor& v) {
     v("btOwned", btOwned);
 }
 
+SkinPreview* BBuySkin::skinPreview() const {
+    return _skinPreview.Get();
+}
+
 void BBuySkin::Wake() {
     VnBehaviour::Wake();
     DataManager* d = dataManager();

@@ -49,7 +49,7 @@ public:
     virtual void OnClick();
     virtual void EquipSkin();
 
-    SkinPreview* skinPreview() const { return _skinPreview.Get(); }
+    SkinPreview* skinPreview() const;
 
     void Wake() override;
     void Start() override;
