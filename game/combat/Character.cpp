@@ -30,7 +30,6 @@ namespace Vornik {
 namespace {
 const engine::Vec3 kPopUpOffset{0, 0.2f, -0.2f};
 constexpr engine::Rgba kHeroHitColor{1, 1, 1, 1};
-constexpr const char* kSkinsPath = "Skins/";
 }  // namespace
 
 void Character::Fields(engine::FieldVisitor& v) {
@@ -331,10 +330,14 @@ void Character::LoadSkin() {
     DataManager* d = dataManager();
     const std::string name = d ? d->GetSkinNameSaved() : std::string();
     if (name.empty()) return;
-    // Skins are listed by the resources manager; the folder is the fallback for a scene without one.
+    // Only a listed skin is worn: the stored name is never turned into a path of its own.
     ResourcesManager* r = resourcesManager();
-    engine::TemplateRef skin = r ? r->GetSkinTemplate(name) : engine::TemplateRef{};
-    EquipSkin(skin.IsEmpty() ? engine::TemplateRef{kSkinsPath + name} : skin);
+    const engine::TemplateRef skin = r ? r->GetSkinTemplate(name) : engine::TemplateRef{};
+    if (skin.IsEmpty()) {
+        engine::Log::Error("Cant find any skin with skinNameID : {}", name);
+        return;
+    }
+    EquipSkin(skin);
 }
 
 void Character::OnStateChange(Game::States newState) {

@@ -110,4 +110,18 @@ TEST_F(SkinsTest, TheSavedSkinIsWornAfterARestartAndTheDefaultButtonLeavesIt) {
     EXPECT_EQ(State("Plain"), BBuySkin::kClickToEquip);
 }
 
+TEST_F(SkinsTest, ASavedNameThatNoSkinHasLeavesTheHerosLookWithALoggedError) {
+    // A damaged save, or a name shaped like a path to another template.
+    scene.store().SetString("SkinSave1", "../Shop/Knight");
+    const int64_t mark = engine::Log::LastIndex();
+    Load();
+    scene.Step();
+    EXPECT_EQ(HeroBody(), "Shapes/BenchFighter");
+    EXPECT_FLOAT_EQ(player->damages, 2.0f);
+    bool logged = false;
+    for (const engine::LogLine& l : engine::Log::Since(mark))
+        logged |= l.text == "Cant find any skin with skinNameID : ../Shop/Knight";
+    EXPECT_TRUE(logged);
+}
+
 }  // namespace
