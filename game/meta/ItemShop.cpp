@@ -22,21 +22,9 @@
 namespace Vornik {
 namespace {
 
-// What a reward template offers, read once per template from an unwoken copy.
-struct RewardFacts {
-    bool built = false;
-    bool weapon = false;
-    bool character = false;
-    int weaponLevelUnlock = 0;
-    int characterLevelUnlock = 0;
-};
-
-const RewardFacts& FactsOf(engine::World& world, const engine::TemplateRef& reward) {
-    // Keyed by world too: each test world may bring its own content under the same paths.
-    static std::map<std::pair<const engine::World*, std::string>, RewardFacts> cache;
-    const auto key = std::make_pair(&world, reward.path);
-    if (auto found = cache.find(key); found != cache.end()) return found->second;
-    RewardFacts f;
+// What a reward template offers, read from an unwoken copy.
+ItemShop::RewardFacts ReadFacts(engine::World& world, const engine::TemplateRef& reward) {
+    ItemShop::RewardFacts f;
     engine::GameObject* holder = world.CreateObject("DealFacts");
     holder->SetActive(false);
     engine::GameObject* o = engine::Templates::Instantiate(world, reward, holder);
@@ -56,7 +44,7 @@ const RewardFacts& FactsOf(engine::World& world, const engine::TemplateRef& rewa
         engine::Log::Error("deal reward \"{}\" is not a reward template", reward.path);
     }
     world.Destroy(holder);
-    return cache.emplace(key, f).first->second;
+    return f;
 }
 
 }  // namespace
@@ -100,7 +88,9 @@ const std::vector<engine::TemplateRef>* ItemShop::PoolFor(int level) const {
 
 bool ItemShop::Eligible(const engine::TemplateRef& entry, int level) {
     if (entry.IsEmpty()) return false;
-    const RewardFacts& f = FactsOf(world(), entry);
+    auto found = _facts.find(entry.path);
+    if (found == _facts.end()) found = _facts.emplace(entry.path, ReadFacts(world(), entry)).first;
+    const RewardFacts& f = found->second;
     auto open = [level](int unlock) { return unlock < level || unlock <= kAlwaysEligibleUnlock; };
     return (f.weapon && open(f.weaponLevelUnlock)) || (f.character && open(f.characterLevelUnlock));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "game/framework/VnBehaviour.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ public:
     const engine::TemplateRef& itemReward() const { return _itemReward; }
     ItemSave ToSave() const { return {generatedWithLevel, generatedWithIndex, bought}; }
 
+    // What a pool entry offers, as far as the draw cares.
+    struct RewardFacts {
+        bool built = false;
+        bool weapon = false;
+        bool character = false;
+        int weaponLevelUnlock = 0;
+        int characterLevelUnlock = 0;
+    };
+
     void Start() override;
     void Fields(engine::FieldVisitor& v) override;
 
@@ -71,6 +81,8 @@ private:
     void OnClickBuy();
 
     engine::TemplateRef _itemReward;
+    // Read once per template: drawing again every day must not rebuild the pool.
+    std::map<std::string, RewardFacts> _facts;
     int _rareIsMaxUntilLevel = 500;
     int _epicIsMaxUntilLevel = 1000;
     int _legendaryIsMaxUntilLevel = 2500;
