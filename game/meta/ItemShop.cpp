@@ -98,41 +98,46 @@ bool ItemShop::Eligible(const engine::TemplateRef& entry, int level) {
 void ItemShop::SetReward(int forceLevel, int forceIndex, bool forceBought) {
     const DataManager* d = dataManager();
     const int current = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
-    const bool restoring = forceLevel >= 1 && forceIndex >= 0;
-    const int level = restoring ? forceLevel : current;
-    const std::vector<engine::TemplateRef>* pool = PoolFor(level);
-    const int size = pool ? static_cast<int>(pool->size()) : 0;
+    int level = current;
     int index = -1;
-    if (restoring && forceIndex < size) {
-        index = forceIndex;
-    } else {
-        if (restoring)
+    if (forceLevel >= 1 && forceIndex >= 0) {
+        const std::vector<engine::TemplateRef>* saved = PoolFor(forceLevel);
+        const int size = saved ? static_cast<int>(saved->size()) : 0;
+        if (forceIndex < size) {
+            level = forceLevel;
+            index = forceIndex;
+        } else {
+            // The pools changed since: a new deal, not one that reads as bought.
             engine::Log::Error(
-                "deal \"{}\": saved entry {} is outside the pool of level {} ({} entries); drawing "
-                "a new deal",
-                gameObject()->name(), forceIndex, level, size);
-        // A restored deal that cannot be found is drawn afresh, not kept as bought.
-        if (restoring) forceBought = false;
-        std::vector<int> eligible;
-        for (int i = 0; i < size; ++i)
-            if (Eligible((*pool)[i], current)) eligible.push_back(i);
-        std::vector<int> fresh;
-        for (int i : eligible)
-            if (std::find(avoidIndexes.begin(), avoidIndexes.end(), i) == avoidIndexes.end())
-                fresh.push_back(i);
-        if (!fresh.empty()) eligible.swap(fresh);
-        if (!eligible.empty())
-            index =
-                eligible[static_cast<size_t>(world().random().Range(0, static_cast<int>(eligible.size())))];
-        else
-            engine::Log::Error("deal \"{}\": no reward of the level {} pool can be offered at level {}",
-                               gameObject()->name(), level, current);
+                "deal \"{}\": saved entry {} is outside the pool of level {} ({} entries); "
+                "drawing a new deal",
+                gameObject()->name(), forceIndex, forceLevel, size);
+            forceBought = false;
+        }
     }
+    const std::vector<engine::TemplateRef>* pool = PoolFor(level);
+    if (index < 0) index = Draw(pool, current);
     bought = forceBought;
-    generatedWithLevel = restoring && index == forceIndex ? level : current;
+    generatedWithLevel = level;
     generatedWithIndex = index;
     _itemReward = index >= 0 ? (*pool)[static_cast<size_t>(index)] : engine::TemplateRef{};
     CreateItem();
+}
+
+int ItemShop::Draw(const std::vector<engine::TemplateRef>* pool, int level) {
+    const int size = pool ? static_cast<int>(pool->size()) : 0;
+    std::vector<int> eligible, fresh;
+    for (int i = 0; i < size; ++i)
+        if (Eligible((*pool)[i], level)) eligible.push_back(i);
+    for (int i : eligible)
+        if (std::find(avoidIndexes.begin(), avoidIndexes.end(), i) == avoidIndexes.end()) fresh.push_back(i);
+    if (!fresh.empty()) eligible.swap(fresh);
+    if (eligible.empty()) {
+        engine::Log::Error("deal \"{}\": no reward of the pool for level {} can be offered",
+                           gameObject()->name(), level);
+        return -1;
+    }
+    return eligible[static_cast<size_t>(world().random().Range(0, static_cast<int>(eligible.size())))];
 }
 
 void ItemShop::CreateItem() {

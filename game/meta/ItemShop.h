@@ -76,6 +76,9 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    // A uniform draw among the entries that may be offered at `level`, preferring those no other slot
+    // shows; −1 (logged) when none may.
+    int Draw(const std::vector<engine::TemplateRef>* pool, int level);
     // Whether a pool entry may be offered at the player's `level`.
     bool Eligible(const engine::TemplateRef& entry, int level);
     void OnClickBuy();

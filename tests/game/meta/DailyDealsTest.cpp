@@ -192,14 +192,16 @@ TEST_F(DailyDealsTest, ADamagedOrOutdatedSaveGivesFreshDealsWithALoggedError) {
         EXPECT_FALSE(Slot(i)->bought);
     }
 
-    // An entry beyond its pool (the pool shrank since) is drawn afresh, not kept as bought.
-    data->SetString(DailyDeals::DAILY_DEALS, R"([{"savedLevel":40,"savedIndex":99,"savedBought":true},)"
+    // An entry beyond its pool (the pool shrank since) is drawn afresh for today's level, not kept
+    // as bought.
+    data->SetString(DailyDeals::DAILY_DEALS, R"([{"savedLevel":700,"savedIndex":5,"savedBought":true},)"
                                              R"({"savedLevel":40,"savedIndex":2,"savedBought":true}])");
     const int64_t mark2 = engine::Log::LastIndex();
     deals->SetDeals(true);
     EXPECT_EQ(ErrorsSince(mark2), 1);
     EXPECT_FALSE(Slot(0)->bought);
-    EXPECT_FALSE(Offered(0).empty());
+    EXPECT_EQ(Slot(0)->generatedWithLevel, 40);
+    EXPECT_TRUE((std::set<std::string>{"Early", "Late", "Pal", "LateAlly"}).count(Offered(0))) << Offered(0);
     EXPECT_EQ(Offered(1), "Late");
     EXPECT_TRUE(Slot(1)->bought);
     EXPECT_FALSE(Slot(2)->bought);  // no saved entry: a fresh draw
