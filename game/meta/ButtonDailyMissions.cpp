@@ -1,7 +1,11 @@
 #include "game/meta/ButtonDailyMissions.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/meta/MenuDailyMissions.h"
 
 namespace Vornik {
 
@@ -9,18 +13,75 @@ void ButtonDailyMissions::Fields(engine::FieldVisitor& v) {
     v("iNotif", iNotif);
     v("bMenu", bMenu);
     v("MenuDailyMission", MenuDailyMission);
+    v("bClose", bClose);
+    v("icon", icon);
+    v("quest", quest);
+    v("close", close);
+}
+
+void ButtonDailyMissions::Methods(engine::MethodVisitor& v) {
+    v("Toggle", [this] { Toggle(); });
+    v("Open", [this] { Open(); });
+    v("Close", [this] { Close(); });
+}
+
+engine::Animator* ButtonDailyMissions::ButtonAnimator() const {
+    if (engine::Animator* a = _animator.Get()) return a;
+    if (const engine::Button* b = bMenu.Get()) return b->gameObject()->GetComponent<engine::Animator>();
+    return gameObject()->GetComponent<engine::Animator>();
+}
+
+MenuDailyMissions* ButtonDailyMissions::Menu() const {
+    const engine::RectTransform* panel = MenuDailyMission.Get();
+    return panel ? panel->gameObject()->GetComponent<MenuDailyMissions>() : nullptr;
+}
+
+void ButtonDailyMissions::SetCta(bool on) {
+    if (engine::Animator* a = ButtonAnimator()) a->SetBool(CTA, on);
 }
 
 void ButtonDailyMissions::Start() {
-    if (engine::GameObject* panel = MenuDailyMission.Get()) _open = panel->activeSelf();
+    _animator = ButtonAnimator();
+    _started = true;
+    if (engine::RectTransform* panel = MenuDailyMission.Get()) {
+        _openPosition = panel->anchoredPosition();
+        // The panel must be active to count while closed; one authored inactive would count nothing.
+        if (!panel->gameObject()->activeSelf()) panel->gameObject()->SetActive(true);
+    }
     if (engine::Button* b = bMenu.Get()) b->onClick.AddListener(this, [this] { Toggle(); });
+    if (engine::Button* b = bClose.Get()) b->onClick.AddListener(this, [this] { Close(); });
+    // Closed at start; missions restored as complete show the dot.
+    Close();
 }
 
 void ButtonDailyMissions::Toggle() {
-    engine::GameObject* panel = MenuDailyMission.Get();
-    // The panel may have been closed from inside since the last tap.
-    _open = !(panel ? panel->activeSelf() : _open);
-    if (panel) panel->SetActive(_open);
+    if (_open)
+        Close();
+    else
+        Open();
+}
+
+void ButtonDailyMissions::Open() {
+    _open = true;
+    if (engine::GameObject* dot = iNotif.Get()) dot->SetActive(false);
+    SetCta(false);
+    if (engine::RectTransform* panel = MenuDailyMission.Get()) panel->SetAnchoredPosition(_openPosition);
+    if (engine::UiImage* i = icon.Get(); i && !close.IsEmpty()) i->sprite = close;
+}
+
+void ButtonDailyMissions::Close() {
+    _open = false;
+    if (engine::RectTransform* panel = MenuDailyMission.Get())
+        panel->SetAnchoredPosition({_openPosition.x + kClosedOffsetX, _openPosition.y});
+    if (engine::UiImage* i = icon.Get(); i && !quest.IsEmpty()) i->sprite = quest;
+    if (const MenuDailyMissions* menu = Menu(); menu && menu->CollectableCount() > 0) Activate();
+}
+
+void ButtonDailyMissions::Activate() {
+    // Before the first frame the panel has not been placed yet; Start closes it and looks again.
+    if (_open || !_started) return;
+    if (engine::GameObject* dot = iNotif.Get()) dot->SetActive(true);
+    SetCta(true);
 }
 
 }  // namespace Vornik

@@ -6,6 +6,7 @@
 #include "game/meta/Challenge.h"
 #include "game/meta/ChallengeUpgrade.h"
 #include "game/meta/DailyDeals.h"
+#include "game/meta/DailyMission.h"
 #include "game/meta/ItemShop.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/MenuDailyMissions.h"
@@ -23,6 +24,7 @@ void RegisterMeta(engine::ComponentRegistry& registry) {
     registry.Add<Challenge>("Challenge");
     registry.Add<ChallengeUpgrade>("ChallengeUpgrade");
     registry.Add<DailyDeals>("DailyDeals");
+    registry.Add<DailyMission>("DailyMission");
     registry.Add<ItemShop>("ItemShop");
     registry.Add<MenuChallenges>("MenuChallenges");
     registry.Add<MenuDailyMissions>("MenuDailyMissions");

@@ -1,0 +1,330 @@
+#include "game/meta/DailyMission.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
+#include "game/framework/BigNumberFormatter.h"
+#include "game/framework/DataManager.h"
+#include "game/meta/ButtonDailyMissions.h"
+#include "game/meta/MenuDailyMissions.h"
+#include "game/progression/Player.h"
+#include "game/services/AdsManager.h"
+#include "game/services/VnManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Vornik {
+
+namespace {
+
+std::string MinutesSeconds(double seconds) {
+    const int s = static_cast<int>(std::max(0.0, seconds));
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
+}
+
+}  // namespace
+
+void DailyMission::Fields(engine::FieldVisitor& v) {
+    v("missionText", missionText);
+    v("playTime", playTime);
+    v("isReward", isReward);
+    if (v.BeginRecord("coinsR")) {
+        v("value", coinsR.value);
+        v("exponent", coinsR.exponent);
+        v.EndRecord();
+    }
+    v("gemsReward", gemsReward);
+    v("upgradesNb", upgradesNb);
+    v("killNb", killNb);
+    v("upgradesAlliesNb", upgradesAlliesNb);
+    v("upgradesWeaponsNb", upgradesWeaponsNb);
+    v("useBoosts", useBoosts);
+    v("tMission", tMission);
+    v("tReward", tReward);
+    v("tProgress", tProgress);
+    v("progressFill", progressFill);
+    v("bValidate", bValidate);
+    v("iReward", iReward);
+    v("coin", coin);
+    v("gem", gem);
+    v("background", background);
+    v("backgroundValidated", backgroundValidated);
+    v("backgroundValidatedColor", backgroundValidatedColor);
+}
+
+DailyMission::Goal DailyMission::GoalKind() const {
+    if (isReward) return Goal::Advert;
+    if (upgradesNb > 0) return Goal::Upgrades;
+    if (upgradesAlliesNb > 0) return Goal::AllyUpgrades;
+    if (upgradesWeaponsNb > 0) return Goal::WeaponUpgrades;
+    if (killNb > 0) return Goal::Kills;
+    if (useBoosts > 0) return Goal::Boosts;
+    if (playTime >= 0) return Goal::PlayTime;
+    return Goal::None;
+}
+
+std::string DailyMission::ContentError() const {
+    std::string out;
+    if (missionText.empty()) out += "missionText: empty (it names the mission in the save)\n";
+    const int goals = int{isReward} + int{upgradesNb > 0} + int{upgradesAlliesNb > 0} +
+                      int{upgradesWeaponsNb > 0} + int{killNb > 0} + int{useBoosts > 0} + int{playTime >= 0};
+    if (goals == 0) out += "no goal: set one of the targets, playTime or isReward\n";
+    if (goals > 1) out += "more than one goal: only the first of them counts\n";
+    if (upgradesNb < 0 || upgradesAlliesNb < 0 || upgradesWeaponsNb < 0 || killNb < 0 || useBoosts < 0)
+        out += "a target is negative\n";
+    if (coinsR.value <= 0 && gemsReward <= 0) out += "no reward: set coinsR or gemsReward\n";
+    if (gemsReward < 0) out += "gemsReward: negative\n";
+    return out;
+}
+
+double DailyMission::Target() const {
+    switch (GoalKind()) {
+        case Goal::Upgrades:
+            return upgradesNb;
+        case Goal::AllyUpgrades:
+            return upgradesAlliesNb;
+        case Goal::WeaponUpgrades:
+            return upgradesWeaponsNb;
+        case Goal::Kills:
+            return killNb;
+        case Goal::Boosts:
+            return useBoosts;
+        case Goal::PlayTime:
+            return playTime;
+        case Goal::Advert:
+        case Goal::None:
+            return 0;
+    }
+    return 0;
+}
+
+bool DailyMission::IsCollectable() const {
+    return gameObject()->activeSelf() && (_complete || isReward);
+}
+
+bool DailyMission::HiddenAtThisLevel() const {
+    const DataManager* d = dataManager();
+    return playTime == 0 && (!d || d->GetLevel() <= 1);
+}
+
+BigNumber DailyMission::GetRewardAmount() const {
+    if (coinsR.value <= 0) return BigNumber();
+    const DataManager* d = dataManager();
+    // A damaged level below 1 must not shrink the reward.
+    const int level = std::max(1, d ? d->GetLevel() : DataManager::DEFAULT_LEVEL);
+    const double steps = static_cast<double>(level) - 1.0;
+    const double factor = std::pow(static_cast<double>(COIN_SCALING), steps);
+    if (std::isfinite(factor)) return coinsR * factor;
+    // Past level ~5000 the power leaves the doubles: build it as mantissa × 10^exponent instead.
+    const double log10 = steps * std::log10(static_cast<double>(COIN_SCALING));
+    const double whole = std::floor(log10);
+    const auto exp = static_cast<int64_t>(whole);
+    const int64_t exp3 = exp - ((exp % 3) + 3) % 3;
+    return coinsR * BigNumber(std::pow(10.0, log10 - static_cast<double>(exp3)), exp3);
+}
+
+void DailyMission::Wake() {
+    VnBehaviour::Wake();
+    _woken = true;
+    if (engine::UiImage* b = background.Get()) {
+        _authoredSprite = b->sprite;
+        _authoredColor = b->color;
+    }
+    if (coinsR.value > 0) {
+        if (engine::UiImage* i = iReward.Get(); i && !coin.IsEmpty()) i->sprite = coin;
+    } else if (engine::UiImage* i = iReward.Get(); i && !gem.IsEmpty()) {
+        i->sprite = gem;
+    }
+    UpdateRewards();
+    if (engine::Text* t = tMission.Get()) t->SetText(missionText);
+
+    Game* g = game();
+    if (!g) return;
+    const auto count = [this] { Count(); };
+    switch (GoalKind()) {
+        case Goal::Upgrades:
+            g->OnUpgrade.AddListener(this, count);
+            break;
+        case Goal::AllyUpgrades:
+            g->OnAllyUpgrade.AddListener(this, count);
+            break;
+        case Goal::WeaponUpgrades:
+            g->OnWeaponUpgrade.AddListener(this, count);
+            break;
+        case Goal::Kills:
+            g->Onkill.AddListener(this, count);
+            break;
+        case Goal::Boosts:
+            g->OnBoost.AddListener(this, count);
+            break;
+        default:
+            break;
+    }
+    RefreshView();
+}
+
+void DailyMission::Start() {
+    if (engine::Button* b = bValidate.Get()) b->onClick.AddListener(this, [this] { OnClick(); });
+    if (HiddenAtThisLevel()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    // Restored complete, or a goal of zero (the daily gift): done from the first frame.
+    if (!_complete && GoalKind() != Goal::Advert && GoalKind() != Goal::None && _progress >= Target())
+        MissionComplete();
+    RefreshView();
+}
+
+void DailyMission::Update() {
+    if (GoalKind() != Goal::PlayTime || _complete) return;
+    // Game time: a boost makes the day's play go faster, an advert on screen stops it.
+    const auto before = static_cast<int64_t>(_progress);
+    _progress += world().time.deltaTime;
+    if (_progress >= Target()) {
+        _progress = Target();
+        MissionComplete();
+    }
+    // The display shows whole seconds.
+    if (static_cast<int64_t>(_progress) != before) RefreshView();
+}
+
+void DailyMission::Count() {
+    // Only a mission on display for the day counts: a collected one waits for tomorrow.
+    if (!gameObject()->activeSelf() || _complete) return;
+    _progress += 1;
+    if (_progress >= Target()) MissionComplete();
+    RefreshView();
+}
+
+void DailyMission::MissionComplete() {
+    if (!gameObject()->activeSelf()) return;
+    _complete = true;
+    if (engine::Button* b = bValidate.Get()) b->SetInteractable(true);
+    RefreshView();
+    if (GoalKind() == Goal::Advert) return;
+    if (engine::UiImage* b = background.Get()) {
+        if (!backgroundValidated.IsEmpty()) b->sprite = backgroundValidated;
+        if (backgroundValidatedColor.a > 0) b->color = backgroundValidatedColor;
+    }
+    if (Game* g = game())
+        if (MenuGame* hud = g->menuGame.Get())
+            if (ButtonDailyMissions* button = hud->dailyMission.Get()) button->Activate();
+    gameObject()->SetSiblingIndex(0);
+}
+
+void DailyMission::OnClick() {
+    if (!IsCollectable()) return;
+    if (GoalKind() != Goal::Advert) {
+        Reward();
+        return;
+    }
+    if (_adPending) return;
+    Toolbelt::VnManager* services = vnManager();
+    Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
+    if (!ads) {
+        engine::Log::Warn("daily mission \"{}\": no advert service, nothing paid", missionText);
+        return;
+    }
+    _adPending = true;
+    engine::Ref<DailyMission> self = this;
+    ads->ShowRewarded([self](bool earned) {
+        DailyMission* m = self.Get();
+        if (!m) return;
+        m->_adPending = false;
+        if (earned) m->Reward();
+    });
+}
+
+void DailyMission::Reward() {
+    if (!IsCollectable()) return;
+    if (Player* p = player()) {
+        if (coinsR.value > 0) p->AddCoins(GetRewardAmount());
+        if (gemsReward > 0) p->AddGems(gemsReward);
+    }
+    gameObject()->SetActive(false);
+    // Gems are stored at once, so the mission's state is too: a collected mission must not come back
+    // after a crash and pay a second time.
+    SaveAll();
+}
+
+void DailyMission::SaveAll() {
+    if (engine::GameObject* parent = gameObject()->parent())
+        if (MenuDailyMissions* menu = parent->GetComponentInParent<MenuDailyMissions>()) menu->OnSave();
+}
+
+void DailyMission::UpdateRewards() {
+    engine::Text* t = tReward.Get();
+    if (!t) return;
+    if (coinsR.value > 0)
+        t->SetText(BigNumberFormatter::Format(GetRewardAmount(), BigNumberFormatter::BASE_FORMAT));
+    else
+        t->SetText(std::to_string(gemsReward));
+}
+
+DailyMission::Serialized DailyMission::Serialize() const {
+    return {missionText, !gameObject()->activeSelf(), _progress};
+}
+
+void DailyMission::Restore(const Serialized& saved) {
+    if (!std::isfinite(saved.progress) || saved.progress < 0) {
+        engine::Log::Error("daily mission \"{}\": saved progress {} is not a count, starting from 0",
+                           missionText, saved.progress);
+        _progress = 0;
+    } else {
+        _progress = saved.progress;
+    }
+    _complete = false;
+    gameObject()->SetActive(!saved.done);
+    // Completion (and its look) is applied on the first frame, once the mission has woken.
+    RefreshView();
+}
+
+void DailyMission::ResetMission() {
+    _progress = 0;
+    _complete = false;
+    _adPending = false;
+    if (_woken) {
+        if (engine::UiImage* b = background.Get()) {
+            b->sprite = _authoredSprite;
+            b->color = _authoredColor;
+        }
+    }
+    if (engine::Button* b = bValidate.Get()) b->SetInteractable(isReward);
+    gameObject()->SetActive(!HiddenAtThisLevel());
+    RefreshView();
+}
+
+void DailyMission::RefreshView() {
+    if (engine::Button* b = bValidate.Get()) b->SetInteractable(_complete || isReward);
+    const double target = Target();
+    const double shown = std::min(_progress, target);
+    if (engine::Text* t = tProgress.Get()) {
+        switch (GoalKind()) {
+            case Goal::Advert:
+            case Goal::None:
+                t->SetText("");
+                break;
+            case Goal::PlayTime:
+                t->SetText(MinutesSeconds(shown) + "/" + MinutesSeconds(target));
+                break;
+            default:
+                t->SetText(std::to_string(static_cast<int>(shown)) + "/" +
+                           std::to_string(static_cast<int>(target)));
+        }
+    }
+    if (engine::UiImage* f = progressFill.Get()) {
+        if (GoalKind() == Goal::Advert || GoalKind() == Goal::None)
+            f->fillAmount = GoalKind() == Goal::Advert ? 1.0f : 0.0f;
+        else
+            f->fillAmount = target > 0 ? static_cast<float>(shown / target) : 1.0f;
+    }
+}
+
+}  // namespace Vornik
