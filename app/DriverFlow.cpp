@@ -1,6 +1,7 @@
 #include "app/DriverFlow.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -17,17 +18,22 @@
 #include "game/framework/BigNumberFormatter.h"
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
+#include "game/meta/ButtonDailyMissions.h"
 #include "game/meta/Challenge.h"
 #include "game/meta/DailyDeals.h"
+#include "game/meta/DailyMission.h"
 #include "game/meta/ItemShop.h"
 #include "game/meta/MenuChallenges.h"
+#include "game/meta/MenuDailyMissions.h"
 #include "game/meta/PopupOfflineGain.h"
 #include "game/progression/BBoost.h"
 #include "game/progression/Player.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vornikapp {
 
@@ -46,6 +52,35 @@ json TextOf(const engine::Ref<engine::Text>& ref) {
 
 std::string TabName(const Vornik::Tab& tab) {
     return tab.gameObject()->name();
+}
+
+// The daily missions panel: whether it is open, the HUD button's dot, the next reset and each
+// mission in display order.
+json DailiesState(const Vornik::Game& g, const Vornik::MenuGame& hud) {
+    const Vornik::MenuDailyMissions* menu = g.menuDailyMissions.Get();
+    if (!menu) return nullptr;
+    const Vornik::ButtonDailyMissions* button = hud.dailyMission.Get();
+    const engine::GameObject* dot = button ? button->iNotif.Get() : nullptr;
+    std::vector<const Vornik::DailyMission*> shown;
+    for (const engine::Ref<Vornik::DailyMission>& ref : menu->dailies())
+        if (const Vornik::DailyMission* m = ref.Get()) shown.push_back(m);
+    std::stable_sort(shown.begin(), shown.end(), [](const auto* a, const auto* b) {
+        return a->gameObject()->siblingIndex() < b->gameObject()->siblingIndex();
+    });
+    json missions = json::array();
+    for (const Vornik::DailyMission* m : shown)
+        missions.push_back({{"name", m->gameObject()->name()},
+                            {"text", m->missionText},
+                            {"progress", m->Progress()},
+                            {"target", m->Target()},
+                            {"complete", m->IsComplete()},
+                            {"collected", !m->gameObject()->activeSelf()},
+                            {"collectable", m->IsCollectable()},
+                            {"reward", TextOf(m->tReward)}});
+    return {{"open", button && button->isOpen()},
+            {"dot", dot && dot->activeInHierarchy()},
+            {"nextReset", engine::Clock::FormatIso(menu->resetTime())},
+            {"missions", std::move(missions)}};
 }
 
 }  // namespace
@@ -162,6 +197,7 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
                                   {"interactable", b && b->interactable()}});
         }
     reply["challenges"] = std::move(challenges);
+    reply["dailies"] = DailiesState(*g, *hud);
 }
 
 }  // namespace vornikapp

@@ -173,6 +173,7 @@ void DailyMission::Wake() {
 void DailyMission::Start() {
     if (engine::Button* b = bValidate.Get()) b->onClick.AddListener(this, [this] { OnClick(); });
     if (HiddenAtThisLevel()) {
+        _hiddenForLevel = true;
         gameObject()->SetActive(false);
         return;
     }
@@ -260,6 +261,12 @@ void DailyMission::SaveAll() {
 }
 
 void DailyMission::UpdateRewards() {
+    // The gift held back at level 1 comes as soon as the level is won, not a day later.
+    if (_hiddenForLevel && !HiddenAtThisLevel()) {
+        _hiddenForLevel = false;
+        gameObject()->SetActive(true);
+        if (!_complete) MissionComplete();
+    }
     engine::Text* t = tReward.Get();
     if (!t) return;
     if (coinsR.value > 0)
@@ -269,7 +276,8 @@ void DailyMission::UpdateRewards() {
 }
 
 DailyMission::Serialized DailyMission::Serialize() const {
-    return {missionText, !gameObject()->activeSelf(), _progress};
+    // Held back for the level is not collected: a later start at level 2 shows it.
+    return {missionText, !gameObject()->activeSelf() && !_hiddenForLevel, _progress};
 }
 
 void DailyMission::Restore(const Serialized& saved) {
@@ -297,7 +305,8 @@ void DailyMission::ResetMission() {
         }
     }
     if (engine::Button* b = bValidate.Get()) b->SetInteractable(isReward);
-    gameObject()->SetActive(!HiddenAtThisLevel());
+    _hiddenForLevel = HiddenAtThisLevel();
+    gameObject()->SetActive(!_hiddenForLevel);
     RefreshView();
 }
 
@@ -305,25 +314,22 @@ void DailyMission::RefreshView() {
     if (engine::Button* b = bValidate.Get()) b->SetInteractable(_complete || isReward);
     const double target = Target();
     const double shown = std::min(_progress, target);
+    // An advert or the daily gift has no progress to show.
+    const Goal goal = target > 0 ? GoalKind() : Goal::None;
     if (engine::Text* t = tProgress.Get()) {
-        switch (GoalKind()) {
-            case Goal::Advert:
-            case Goal::None:
-                t->SetText("");
-                break;
-            case Goal::PlayTime:
-                t->SetText(MinutesSeconds(shown) + "/" + MinutesSeconds(target));
-                break;
-            default:
-                t->SetText(std::to_string(static_cast<int>(shown)) + "/" +
-                           std::to_string(static_cast<int>(target)));
-        }
+        if (goal == Goal::None)
+            t->SetText("");
+        else if (goal == Goal::PlayTime)
+            t->SetText(MinutesSeconds(shown) + "/" + MinutesSeconds(target));
+        else
+            t->SetText(std::to_string(static_cast<int>(shown)) + "/" +
+                       std::to_string(static_cast<int>(target)));
     }
     if (engine::UiImage* f = progressFill.Get()) {
-        if (GoalKind() == Goal::Advert || GoalKind() == Goal::None)
-            f->fillAmount = GoalKind() == Goal::Advert ? 1.0f : 0.0f;
-        else
-            f->fillAmount = target > 0 ? static_cast<float>(shown / target) : 1.0f;
+        // With nothing to show, the bar (the fill's parent) goes.
+        if (engine::GameObject* bar = f->gameObject()->parent(); bar && bar != gameObject())
+            bar->SetActive(goal != Goal::None);
+        f->fillAmount = goal != Goal::None ? static_cast<float>(shown / target) : 0.0f;
     }
 }
 

@@ -108,6 +108,8 @@ private:
     bool _complete = false;
     bool _woken = false;
     bool _adPending = false;
+    // Hidden because the level is too low, not collected.
+    bool _hiddenForLevel = false;
     engine::TemplateRef _authoredSprite;
     engine::Rgba _authoredColor;
 };

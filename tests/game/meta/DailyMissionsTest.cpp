@@ -260,7 +260,17 @@ TEST_F(DailyMissionsTest, PlayTimeCountsGameSecondsAndTheGiftWaitsForLevelTwo) {
     EXPECT_TRUE(M("PlayTime").IsComplete());
     EXPECT_EQ(M("PlayTime").tProgress.Get()->text(), "0:10/0:10");
 
+    // Held back, not collected: a restart at level 1 still holds it back, the win to level 2 brings it.
+    Restart("2026-12-23T12:10:00Z");
+    EXPECT_FALSE(Shown(M("Gift")));
+    EXPECT_TRUE(M("PlayTime").IsComplete());
     data->SetInt(DataManager::LEVEL, 2);
+    menu->UpdateDailyRewards();
+    EXPECT_TRUE(Shown(M("Gift")));
+    EXPECT_TRUE(M("Gift").IsComplete());
+    EXPECT_TRUE(Dot());
+
+    M("Gift").Reward();
     scene.world->clock().Advance(24 * 3600);
     scene.Step(2);
     EXPECT_TRUE(Shown(M("Gift")));
