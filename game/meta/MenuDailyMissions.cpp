@@ -67,7 +67,6 @@ void MenuDailyMissions::Wake() {
     if (d) d->onSave().AddListener(this, [this] { OnSave(); });
 
     const int64_t now = world().clock().NowMs();
-    _connection = now;
     _reset = false;
     const int64_t today = DayOf(now, ResetHour());
     const Toolbelt::VnManager* services = vnManager();

@@ -63,9 +63,8 @@ private:
 
     std::vector<engine::Ref<DailyMission>> _dailies;
     bool _reset = false;
-    // The next reset moment (UTC ms) and the moment the panel woke.
+    // The next reset moment (UTC ms).
     int64_t _resetTime = 0;
-    int64_t _connection = 0;
     int64_t _day = 0;
     int64_t _countdownSecond = -1;
 };
