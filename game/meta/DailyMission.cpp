@@ -121,8 +121,10 @@ BigNumber DailyMission::GetRewardAmount() const {
     const int level = std::max(1, d ? d->GetLevel() : DataManager::DEFAULT_LEVEL);
     const double steps = static_cast<double>(level) - 1.0;
     const double factor = std::pow(static_cast<double>(COIN_SCALING), steps);
-    if (std::isfinite(factor)) return coinsR * factor;
-    // Past level ~5000 the power leaves the doubles: build it as mantissa × 10^exponent instead.
+    // Up to here a mantissa below 1000 times the factor stays a finite double.
+    constexpr double kDirectLimit = 1e300;
+    if (factor < kDirectLimit) return coinsR * factor;
+    // Past level ~4900 the power (or the product) leaves the doubles: mantissa × 10^exponent instead.
     const double log10 = steps * std::log10(static_cast<double>(COIN_SCALING));
     const double whole = std::floor(log10);
     const auto exp = static_cast<int64_t>(whole);

@@ -89,15 +89,23 @@ TEST_F(DailyMissionsTest, CoinRewardGrowsWithTheLevelAndStaysFiniteFarOut) {
     menu->UpdateDailyRewards();
     EXPECT_EQ(coins.tReward.Get()->text(), "132.2");
 
-    // Far past the doubles' range the reward keeps growing instead of turning into garbage.
-    data->SetInt(DataManager::LEVEL, 6000);
-    const BigNumber far = coins.GetRewardAmount();
-    data->SetInt(DataManager::LEVEL, 6001);
-    const BigNumber further = coins.GetRewardAmount();
-    EXPECT_TRUE(std::isfinite(far.value));
-    EXPECT_GT(far.exponent, 300);
-    EXPECT_GT(further, far);
-    EXPECT_EQ(far.exponent % 3, 0);
+    // Where the power, then the product, leaves the doubles' range the reward keeps growing by 15 %
+    // a level instead of sticking at the largest double or turning into garbage.
+    BigNumber last;
+    for (int level : {4940, 4941, 5070, 5071, 6000, 6001}) {
+        data->SetInt(DataManager::LEVEL, level);
+        const BigNumber r = coins.GetRewardAmount();
+        EXPECT_TRUE(std::isfinite(r.value)) << level;
+        EXPECT_EQ(r.exponent % 3, 0) << level;
+        EXPECT_GE(r.value, 1) << level;
+        EXPECT_LT(r.value, 1000) << level;
+        const double log10 = std::log10(r.value) + double(r.exponent);
+        EXPECT_NEAR(log10, 2 + (level - 1) * std::log10(double(1.15f)), 1e-6) << level;
+        if (level != 4940) {
+            EXPECT_GT(r, last) << level;
+        }
+        last = r;
+    }
     EXPECT_EQ(M("Kills").GetRewardAmount(), BigNumber());  // a gem mission
 }
 
