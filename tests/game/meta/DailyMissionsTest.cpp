@@ -160,7 +160,11 @@ TEST_F(DailyMissionsTest, CollectingPaysOnceAndIsStoredAtOnce) {
     EXPECT_FALSE(Shown(kills));
     EXPECT_EQ(data->GetInt(Player::GEMS), gems + 2);
     EXPECT_EQ(VnBehaviour::PLAYER.Get()->Coins(), coins + BigNumber(100));
-    // Without a save signal (a crash right now) the store already knows both were collected.
+    // Without a save signal (a crash right now) the store already knows both were collected, and
+    // holds the coins they paid.
+    BigNumber stored;
+    ASSERT_TRUE(FromJson(data->GetString(Player::COINS, ""), stored));
+    EXPECT_EQ(stored, coins + BigNumber(100));
     EXPECT_NE(Saved().find("{\"ID\":\"Kills\",\"done\":true"), std::string::npos) << Saved();
     EXPECT_NE(Saved().find("{\"ID\":\"Upgrades\",\"done\":true"), std::string::npos) << Saved();
     // A collected mission counts nothing more and cannot complete again.
