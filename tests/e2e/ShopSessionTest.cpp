@@ -80,7 +80,7 @@ TEST_F(ShopSessionTest, ABuyerAtLevelFortyGetsADealTomorrowsDealsAndAStrongerLoo
     Ask({{"cmd", "click"}, {"path", "**/skins/Crimson/bBuy"}});
     s = State();
     EXPECT_EQ(s["shop"]["skin"], "Crimson");
-    EXPECT_EQ(s["gems"], gems - 150);
+    EXPECT_EQ(s["gems"], gems) << "a skin is the player's at the first tap";
     EXPECT_GT(s["player"]["damages"].get<float>(), damages);
     EXPECT_NE(player->character.Get()->body.Get()->shape.path, bodyBefore);
     EXPECT_EQ(Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"], "Equipped !");
