@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQuery.h"
 #include "game/collection/UICard.h"
@@ -11,6 +12,9 @@
 #include "game/flow/MenuLose.h"
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
+#include "game/level/Map.h"
+#include "game/meta/ButtonDailyMissions.h"
+#include "game/meta/DailyMission.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/VnBehaviour.h"
 #include "game/progression/Player.h"
@@ -29,10 +33,13 @@ using States = Vornik::Game::States;
 
 // Positions of the tabs in the HUD's list.
 constexpr int kTabStats = 0;
-constexpr int kOtherTabs[] = {1, 3, 4};  // weapons, allies, summons
+constexpr int kOtherTabs[] = {1, 3, 4, 6};  // weapons, allies, summons, challenges
 // Buttons the bot presses in those tabs' panels besides the cards' own (summon, collect); anything
 // else in a panel it leaves alone.
-constexpr const char* kPanelButtons[] = {"bBuy", "bSummon", "bCollect", "bClaim"};
+// The challenges panel's disk rows are "bUpgrade" buttons: the cards' own are already handled.
+constexpr const char* kPanelButtons[] = {"bBuy", "bSummon", "bCollect", "bClaim", "bUpgrade"};
+// The button that starts a challenge, pressed only when the bot is not resting from a loss.
+constexpr const char* kChallengeButton = "bChallenge";
 // Levels a rarer card may lag behind a commoner one and still be the better choice.
 constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades.
@@ -159,6 +166,8 @@ bool Autoplay::Decide() {
     }
     if (state == States::Lose) {
         const Vornik::MenuLose* lose = game->menuLose.Get();
+        if (const Vornik::Map* map = game->map(); map && !map->challengerKey.empty())
+            _challengesFrom = std::max(_challengesFrom, _world.time.time + kChallengeRest);
         // Past a few tries the game's own way out is better: it goes home, in loop mode when it can.
         if (_lossesHere > kRetriesPerLevel) return false;
         return lose && Active(lose->gameObject()) && Press(ObjectOf(lose->bRetry));
@@ -175,6 +184,7 @@ bool Autoplay::Decide() {
     if (const engine::GameObject* missions = hud->missionPos.Get())
         if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect))
             return true;
+    if (DecideDailies()) return true;
     if (DecideOtherTabs()) return true;
     return DecideUpgrade();
 }
@@ -233,6 +243,19 @@ bool Autoplay::DecideOtherTabs() {
     return false;
 }
 
+bool Autoplay::DecideDailies() {
+    Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    const Vornik::ButtonDailyMissions* daily = hud->dailyMission.Get();
+    if (!daily) return false;
+    if (!daily->isOpen()) return Active(daily->iNotif.Get()) && Press(ObjectOf(daily->bMenu));
+    // Open: collect what pays now, then close the panel. The advert mission pays only for an
+    // advert watched to its end, which the bot closes: it is left alone.
+    if (const engine::RectTransform* panel = daily->MenuDailyMission.Get())
+        for (const Vornik::DailyMission* m : panel->gameObject()->GetComponentsInChildren<Vornik::DailyMission>())
+            if (!m->isReward && m->IsCollectable() && Press(ObjectOf(m->bValidate))) return true;
+    return Press(ObjectOf(daily->bMenu));
+}
+
 bool Autoplay::PressInPanel(const engine::GameObject& panels) {
     // Weapon and ally cards: level up what has the copies for it, then equip the best one owned,
     // the rarest (the rosters list them from common to rare), at the highest level among those.
@@ -249,6 +272,7 @@ bool Autoplay::PressInPanel(const engine::GameObject& panels) {
     // a pop-up, which the next action sends away).
     std::vector<const engine::GameObject*> buttons;
     for (const char* name : kPanelButtons) CollectButtons(panels, name, buttons);
+    if (_world.time.time >= _challengesFrom) CollectButtons(panels, kChallengeButton, buttons);
     for (const engine::GameObject* b : buttons)
         if (Press(b)) return true;
     return false;

@@ -14,8 +14,9 @@ namespace vornikapp {
 
 // A bot that plays as a sensible new player does: it buys the cheapest useful upgrade it can pay
 // for (damage and life first), presses Next and Retry on the end-of-level menus, lets a hopeless
-// level drop it into loop mode and leaves loop mode after a few wins there, and looks into the
-// weapons, allies and summon tabs when they are open. It reads the game's state but acts only by
+// level drop it into loop mode and leaves loop mode after a few wins there, looks into the
+// weapons, allies, summon and challenges tabs when they are open (a lost challenge keeps it off
+// challenges for a while), and collects the daily missions when the Daily button shows its dot. It reads the game's state but acts only by
 // pressing and releasing the pointer at objects' screen centres, through the event system, so it
 // meets the same overlays and locks a player does. Its decisions depend on the game's state only:
 // a headless run with a seed repeats exactly.
@@ -32,6 +33,8 @@ public:
     static constexpr int kRetriesPerLevel = 2;
     // Game seconds between two visits of the weapons, allies and summon tabs.
     static constexpr double kTabVisitGap = 60.0;
+    // Game seconds after a lost challenge before the bot starts another one.
+    static constexpr double kChallengeRest = 600.0;
 
     struct Snapshot {
         int level = 0;
@@ -67,6 +70,7 @@ private:
     bool ScrollTowards(const engine::GameObject& target);
     bool DecideOtherTabs();
     bool PressInPanel(const engine::GameObject& panels);
+    bool DecideDailies();
     bool CloseOverlay();
     void Observe();
     Snapshot Take() const;
@@ -91,6 +95,7 @@ private:
     double _nextTabVisit = kTabVisitGap;
     int _tabVisit = 0;  // which of the other tabs is being visited; 0: none
     int _tabVisitClicks = 0;
+    double _challengesFrom = 0;  // game time from which the bot starts challenges again
     double _nextSample = 0;
 
     std::vector<Snapshot> _levels;
