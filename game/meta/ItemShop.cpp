@@ -67,7 +67,10 @@ void ItemShop::Fields(engine::FieldVisitor& v) {
 
 void ItemShop::Start() {
     if (engine::Text* t = tPrice.Get()) t->SetText(std::to_string(gemPrices));
-    if (engine::Text* t = tNb.Get()) t->SetText("x" + std::to_string(nbItems));
+    // Appended rather than "x" + to_string: GCC 12 warns falsely (-Wrestrict) on that form.
+    std::string count = "x";
+    count += std::to_string(nbItems);
+    if (engine::Text* t = tNb.Get()) t->SetText(count);
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { OnClickBuy(); });
 }
 
