@@ -2,7 +2,7 @@
 // challenges tab, plays the Butcher, wins it, collects three disks and spends two on a disk row.
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
-#include "support/DriverSession.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -14,22 +14,7 @@ using Vornik::VnBehaviour;
 
 namespace {
 
-class ChallengeSessionTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(session.started()); }
-    json Ask(const json& request) {
-        json reply = session.Ask(request.dump());
-        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    std::string Text(const std::string& path) {
-        return Ask({{"cmd", "inspect"}, {"path", path}})["text"].get<std::string>();
-    }
-    json Store(const std::string& key) { return Ask({{"cmd", "store"}, {"key", key}})["value"]; }
-    void Click(const std::string& path) { Ask({{"cmd", "click"}, {"path", path}}); }
-    void Advance(double seconds) { Ask({{"cmd", "advance"}, {"seconds", seconds}}); }
-
-    testsupport::DriverSession session{11};
+class ChallengeSessionTest : public testsupport::DriverSessionTest {
 };
 
 TEST_F(ChallengeSessionTest, ALevelFortyPlayerWinsTheButcherAndSpendsTheDisks) {

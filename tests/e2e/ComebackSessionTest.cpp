@@ -1,14 +1,13 @@
 // Coming back to the game on the shipped content, through the real binary: hours away pay coins on
 // the welcome-back pop-up, and a speed boost bought with gems doubles the game's speed.
 #include "engine/core/Clock.h"
-#include "support/TestSupport.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& requests) {
-    std::string input;
-    for (const json& r : requests) input += r.dump() + "\n";
-    const testsupport::ChildRun run = testsupport::RunVornik("--driver --seed 1 --data " + dataDir, input);
-    EXPECT_EQ(run.code, 0);
-    std::vector<json> replies;
-    std::istringstream lines(run.out);
-    std::string line;
-    while (std::getline(lines, line)) replies.push_back(json::parse(line, nullptr, false));
-    EXPECT_EQ(replies.size(), requests.size()) << run.out;
+    const std::vector<json> replies = testsupport::DriveChild("--driver --seed 1 --data " + dataDir, requests);
     return replies;
 }
 

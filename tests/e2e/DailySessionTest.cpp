@@ -1,13 +1,12 @@
 // The daily missions through the real binary and its driver: a player plays, opens the panel from
 // the HUD, collects a kill mission and an advert mission, finds them collected after a restart, and
 // gets fresh missions once the clock has passed the next reset hour.
-#include "support/TestSupport.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& requests) {
-    std::string input;
-    for (const json& r : requests) input += r.dump() + "\n";
-    const testsupport::ChildRun run = testsupport::RunVornik("--driver --seed 5 --data " + dataDir, input);
-    EXPECT_EQ(run.code, 0);
-    std::vector<json> replies;
-    std::istringstream lines(run.out);
-    std::string line;
-    while (std::getline(lines, line)) replies.push_back(json::parse(line, nullptr, false));
-    EXPECT_EQ(replies.size(), requests.size()) << run.out;
+    const std::vector<json> replies = testsupport::DriveChild("--driver --seed 5 --data " + dataDir, requests);
     for (const json& r : replies) EXPECT_TRUE(r.value("ok", false)) << r.dump();
     return replies;
 }

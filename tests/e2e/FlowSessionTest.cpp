@@ -6,7 +6,7 @@
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/progression/Player.h"
-#include "support/DriverSession.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,25 +18,11 @@ using Vornik::VnBehaviour;
 
 namespace {
 
-class FlowSessionTest : public ::testing::Test {
+class FlowSessionTest : public testsupport::DriverSessionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(session.started()); }
-    json Ask(const json& request) {
-        json reply = session.Ask(request.dump());
-        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    json Click(const std::string& path) { return Ask({{"cmd", "click"}, {"path", path}}); }
-    json Advance(double seconds, const char* until = nullptr) {
-        json q = {{"cmd", "advance"}, {"seconds", seconds}};
-        if (until) q["until"] = {{"state", until}};
-        return Ask(q);
-    }
     // The menus' figures as the driver's state reply carries them.
-    json Flow() { return Ask({{"cmd", "state"}}); }
+    json Flow() { return State(); }
     Vornik::Game* game() const { return VnBehaviour::GAME.Get(); }
-
-    testsupport::DriverSession session{11};
 };
 
 TEST_F(FlowSessionTest, ANewPlayerWinsIsPaidAndTheNextMapStarts) {

@@ -10,7 +10,7 @@
 #include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
-#include "support/DriverSession.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -22,22 +22,13 @@ using Vornik::VnBehaviour;
 
 namespace {
 
-class ShopSessionTest : public ::testing::Test {
+class ShopSessionTest : public testsupport::DriverSessionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(session.started()); }
-    json Ask(const json& request) {
-        json reply = session.Ask(request.dump());
-        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    json State() { return Ask({{"cmd", "state"}}); }
     // The wall clock keeps running between requests: about five hours to the 15:00 reset.
     static bool AboutFiveHours(const json& text) {
         const std::string t = text.get<std::string>();
         return t == "05:00:00" || t.rfind("04:59:", 0) == 0;
     }
-
-    testsupport::DriverSession session{11};
 };
 
 TEST_F(ShopSessionTest, ABuyerAtLevelFortyGetsADealTomorrowsDealsAndAStrongerLook) {

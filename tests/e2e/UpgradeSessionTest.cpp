@@ -9,7 +9,7 @@
 #include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
-#include "support/DriverSession.h"
+#include "support/DriverSessionTest.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -21,19 +21,9 @@ using Vornik::VnBehaviour;
 
 namespace {
 
-class UpgradeSessionTest : public ::testing::Test {
+class UpgradeSessionTest : public testsupport::DriverSessionTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(session.started()); }
-    json Ask(const json& request) {
-        json reply = session.Ask(request.dump());
-        EXPECT_TRUE(reply["ok"].get<bool>()) << request.dump() << " -> " << reply.dump();
-        return reply;
-    }
-    json Inspect(const std::string& path) { return Ask({{"cmd", "inspect"}, {"path", path}}); }
-    std::string Text(const std::string& path) { return Inspect(path)["text"].get<std::string>(); }
-    json Store(const std::string& key) { return Ask({{"cmd", "store"}, {"key", key}})["value"]; }
-
-    testsupport::DriverSession session{7};
+    UpgradeSessionTest() : DriverSessionTest(7) {}
 };
 
 TEST_F(UpgradeSessionTest, ANewPlayerWinsCollectsAndBuysDamageByClickingItsRow) {
