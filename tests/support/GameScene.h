@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/DataDir.h"
@@ -8,10 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace testsupport {
+
+// Error lines logged since the log index `since`.
+inline int ErrorsSince(int64_t since) {
+    int n = 0;
+    for (const engine::LogLine& l : engine::Log::Since(since)) n += l.level == engine::LogLevel::Error;
+    return n;
+}
 
 // A world with a fresh save store, every game component registered and the test content, stepping
 // at the headless rate. Load a scene, then step frames.

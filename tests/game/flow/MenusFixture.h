@@ -59,12 +59,7 @@ protected:
         return names;
     }
 
-    // Error lines logged since `since`.
-    static int ErrorsSince(int64_t since) {
-        int n = 0;
-        for (const engine::LogLine& l : engine::Log::Since(since)) n += l.level == engine::LogLevel::Error;
-        return n;
-    }
+    static int ErrorsSince(int64_t since) { return testsupport::ErrorsSince(since); }
 
     testsupport::GameScene scene;
     Vornik::Game* game = nullptr;
