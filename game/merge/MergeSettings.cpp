@@ -54,6 +54,7 @@ void SimpleMerge::MergeItems(Item* a, Item* b) const {
     }
     if (a) grid->DestroyItem(a);
     b->guid = result->guid;
+    b->gameObject()->SetName(result->guid);
     if (ItemUI* view = b->ui.Get()) view->SetIcon(result->sprite);
     b->SetAction(IAction::Create(result->action), "");
     if (b->status() == Item::Status::Mergable)
