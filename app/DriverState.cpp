@@ -3,6 +3,7 @@
 #include "app/Driver.h"
 #include "app/DriverFight.h"
 #include "app/DriverFlow.h"
+#include "app/DriverMerge.h"
 #include "app/DriverServices.h"
 #include "engine/core/World.h"
 #include "game/flow/Game.h"
@@ -29,6 +30,7 @@ void AddGameState(engine::World& world, nlohmann::json& reply) {
     AddFightState(world, reply);
     AddFlowState(world, reply);
     AddServiceState(world, reply);
+    AddMergeState(world, reply);
 }
 
 bool UntilHolds(engine::World& world, const nlohmann::json& until) {

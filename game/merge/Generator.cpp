@@ -150,10 +150,11 @@ void Generator::OnClick() {
         _currentEnergy -= 1;
         pool->setAmount(global - 1);
         GenerateRandomItem(cell, guid);
+        // The refills are on offer as soon as a charge is missing, not only once all are gone.
+        ShowRefill();
         if (_currentEnergy <= 0) {
             if (EnergyGenerator* ui = _ui.Get()) ui->Depleted();
             StartRecharge(recoverySpeed);
-            ShowRefill();
             if (_time <= 0) SetMaxEnergy();
         }
         return;

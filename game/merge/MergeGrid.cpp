@@ -269,6 +269,10 @@ void MergeGrid::FlyFrom(Item* item, Item* from) {
     if (!r || !start || !cell) return;
     r->SetAnchors(start->anchorMin(), start->anchorMax());
     r->SetAnchoredPosition(start->anchoredPosition());
+    // Leaves from under its maker, so quick taps on a generator or chest keep reaching it instead
+    // of the piece still on its way out.
+    const int under = from->gameObject()->siblingIndex();
+    item->gameObject()->SetSiblingIndex(under);
     const float d = std::min((cell->anchoredPosition() - start->anchoredPosition()).Length(), kFlightFar);
     item->MoveToSlot(kFlightMin + (kFlightMax - kFlightMin) * d / kFlightFar, engine::Ease::Linear);
 }
