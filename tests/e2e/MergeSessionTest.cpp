@@ -1,0 +1,127 @@
+// The merge board on the shipped content, through the real binary and its driver: a player at level
+// 50 opens the Merge tab, makes pieces with the generator, merges two, opens a chest, sells a piece,
+// quits, finds the board as left after a restart, and finds the energy refilled after hours away.
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& requests) {
+    testsupport::TempDir scratch;
+    const std::string inFile = scratch.Str() + "/in";
+    {
+        std::ofstream in(inFile);
+        for (const json& r : requests) in << r.dump() << "\n";
+    }
+    const std::string cmd =
+        testsupport::VornikBinary() + " --driver --seed 3 --data " + dataDir + " < " + inFile + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0);
+    std::vector<json> replies;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) replies.push_back(json::parse(line, nullptr, false));
+    EXPECT_EQ(replies.size(), requests.size()) << out;
+    return replies;
+}
+
+void Store(const std::string& dataDir, const std::string& args) {
+    const std::string cmd = testsupport::VornikBinary() + " store " + args + " --data " + dataDir + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+}
+
+// The centre of cell k of the 6-column board at the default 624 × 1344 screen.
+json Cell(int k) { return json::array({121 + 76 * (k % 6), 782 + 76 * (k / 6)}); }
+std::vector<json> Tap(int k) {
+    const json c = Cell(k);
+    return {{{"cmd", "pointer"}, {"action", "down"}, {"x", c[0]}, {"y", c[1]}},
+            {{"cmd", "pointer"}, {"action", "up"}, {"x", c[0]}, {"y", c[1]}},
+            {{"cmd", "advance"}, {"seconds", 0.6}}};
+}
+// guid@cell:status for every piece, in cell order.
+std::vector<std::string> Board(const json& state) {
+    std::vector<std::pair<int, std::string>> cells;
+    for (const json& i : state["merge"]["items"])
+        cells.push_back({i["cell"].get<int>(),
+                         i["guid"].get<std::string>() + "@" + std::to_string(i["cell"].get<int>()) + ":" +
+                             i["status"].get<std::string>()});
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::string> out;
+    for (auto& c : cells) out.push_back(c.second);
+    return out;
+}
+int Count(const json& state, const std::string& guid) {
+    int n = 0;
+    for (const json& i : state["merge"]["items"]) n += i["guid"] == guid;
+    return n;
+}
+
+TEST(MergeSessionTest, APlayerPlaysTheBoardAndFindsItAsLeftAndRefilledLater) {
+    testsupport::TempDir data;
+    Store(data.Str(), "set LEVEL1 50 --int");
+    std::vector<json> play = {{{"cmd", "advance"}, {"seconds", 0.5}},
+                              {{"cmd", "click"}, {"path", "**/TabMerge/bTab"}},
+                              {{"cmd", "advance"}, {"seconds", 0.5}},
+                              {{"cmd", "state"}}};
+    auto add = [&play](std::vector<json> more) { play.insert(play.end(), more.begin(), more.end()); };
+    add(Tap(14));  // select the generator
+    for (int i = 0; i < 3; ++i) add(Tap(14));
+    add({{{"cmd", "state"}}});
+    add({{{"cmd", "drag"}, {"from", Cell(13)}, {"to", Cell(15)}, {"seconds", 0.3}}, {{"cmd", "advance"}, {"seconds", 1}}});
+    add(Tap(17));  // select the chest
+    add(Tap(17));  // one piece out
+    add(Tap(15));  // select the new ammo clip
+    add({{{"cmd", "click"}, {"path", "**/info/content/buttons/bSell"}},
+         {{"cmd", "click"}, {"path", "**/popupValidate/box/bYes"}},
+         {{"cmd", "advance"}, {"seconds", 0.5}},
+         {{"cmd", "state"}},
+         {{"cmd", "quit"}}});
+    const std::vector<json> r = Drive(data.Str(), play);
+    ASSERT_EQ(r.size(), play.size());
+    const json& opened = r[3];
+    ASSERT_TRUE(opened["merge"]["open"].get<bool>()) << opened["merge"].dump();
+    EXPECT_EQ(opened["merge"]["energy"], 100);
+    const json& made = r[3 + 3 * 4 + 1];
+    EXPECT_EQ(made["merge"]["energy"], 97);
+    EXPECT_EQ(made["merge"]["items"].size(), opened["merge"]["items"].size() + 3);
+    const json& last = r[r.size() - 2];
+    // Three made, two merged into one, one out of the chest, one sold.
+    EXPECT_EQ(last["merge"]["items"].size(), opened["merge"]["items"].size() + 3 - 1 + 1 - 1);
+    EXPECT_EQ(last["gems"], 3);  // the ammo clip's price
+    // One clip merged and sold, one out of the chest (its first kind).
+    EXPECT_EQ(Count(last, "ammo-2"), Count(opened, "ammo-2") + 1);
+
+    const std::vector<json> again = Drive(data.Str(), {{{"cmd", "advance"}, {"seconds", 0.2}},
+                                                       {{"cmd", "click"}, {"path", "**/TabMerge/bTab"}},
+                                                       {{"cmd", "advance"}, {"seconds", 0.5}},
+                                                       {{"cmd", "state"}},
+                                                       {{"cmd", "quit"}}});
+    ASSERT_EQ(again.size(), 5u);
+    EXPECT_EQ(Board(again[3]), Board(last));
+    EXPECT_EQ(again[3]["merge"]["energy"], 97);
+
+    // Hours away: the last connection lies far back when the game starts again.
+    Store(data.Str(), "set TIME_LAST_CONNECTION1 2000-01-01T00:00:00Z --string");
+    const std::vector<json> later = Drive(data.Str(), {{{"cmd", "state"}}, {{"cmd", "quit"}}});
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[0]["merge"]["energy"], 100);
+    EXPECT_EQ(later[0]["merge"]["energyTimer"], 0.0);
+}
+
+}  // namespace
