@@ -84,7 +84,14 @@ void MergeController::Select(Item* item) {
     Unselect(true);
     if (!item) return;
     selected = item;
-    if (item->action) item->action->OnSelect();
+    if (item->action) {
+        item->action->OnSelect();
+    } else {
+        // A kind without a behaviour still tells the player what it is.
+        Focus plain;
+        plain.Init(item, "");
+        plain.OnSelect();
+    }
     engine::GameObject* go = item->gameObject();
     if (engine::GameObject* p = go->parent()) go->SetSiblingIndex(static_cast<int>(p->childCount()) - 1);
     if (ItemObserver* o = selectedObserver.Get()) o->Display();
