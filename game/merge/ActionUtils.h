@@ -2,6 +2,8 @@
 #include "engine/core/Event.h"
 #include "game/framework/Singleton.h"
 
+#include <cstdint>
+
 namespace Vornik {
 
 // The frame tick for item behaviours, which are plain objects and have no hooks of their own.
@@ -14,9 +16,16 @@ public:
         return a ? &a->_onUpdate : nullptr;
     }
     void Update() override;
+    // Back from the background: the time away reaches the behaviours as one long tick, as it would
+    // have had the game been closed.
+    void OnPause(bool paused) override;
 
 private:
     engine::Event<float> _onUpdate;
+    // Wall clock and frame clock when the game went to the background: frames that still ran
+    // meanwhile (a minimised window) are not counted twice.
+    int64_t _pausedAtMs = 0;
+    double _pausedFrameTime = 0;
 };
 
 }  // namespace Vornik

@@ -43,7 +43,9 @@ void BonusStatScaler::OnDestroy() {
 void BonusStatScaler::Apply(float sign) {
     Player* p = VnBehaviour::PLAYER.Get();
     if (!p) return;
-    Observer<float>* bonus = stat == Stat::Health ? &p->bonusHP : stat == Stat::Damages ? &p->bonusDMG : &p->bonusCoins;
+    Observer<float>* bonus = stat == Stat::Health    ? &p->bonusHP
+                             : stat == Stat::Damages ? &p->bonusDMG
+                                                     : &p->bonusCoins;
     bonus->setValue(bonus->value() + sign * value);
     p->SetStats();
 }

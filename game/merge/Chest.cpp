@@ -64,6 +64,8 @@ void Chest::GenerateItem(Slot* slot, const std::string& guid) {
         grid->FlyFrom(made, item());
 }
 
-std::string Chest::Serialize() const { return JsonPlainArray::ToJson(items); }
+std::string Chest::Serialize() const {
+    return JsonPlainArray::ToJson(items);
+}
 
 }  // namespace Vornik

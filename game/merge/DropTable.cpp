@@ -13,7 +13,8 @@ void DropTable::Init() {
         d.value = std::max(0.0f, d.value);
         _maxWeight += d.value;
     }
-    std::stable_sort(drops.begin(), drops.end(), [](const Drop& a, const Drop& b) { return a.value < b.value; });
+    std::stable_sort(drops.begin(), drops.end(),
+                     [](const Drop& a, const Drop& b) { return a.value < b.value; });
 }
 
 std::string DropTable::Get(engine::Random& random) const {

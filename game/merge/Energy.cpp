@@ -82,12 +82,17 @@ void Energy::Update() {
 }
 
 void Energy::OnPause(bool paused) {
-    if (paused || IsDuplicate()) return;
-    // Back from the background: the time away counts as if the game had been closed. The data
-    // store stamped the last connection when the game went away.
-    const DataManager* d = dataManager();
-    if (!d) return;
-    const double away = static_cast<double>(world().clock().NowMs() - d->GetLastConnection()) / 1000.0;
+    if (IsDuplicate()) return;
+    if (paused) {
+        _pausedAtMs = world().clock().NowMs();
+        _pausedFrameTime = world().time.unscaledTime;
+        return;
+    }
+    if (_pausedAtMs == 0) return;
+    // Back from the background: the time away counts as if the game had been closed.
+    const double away = static_cast<double>(world().clock().NowMs() - _pausedAtMs) / 1000.0 -
+                        (world().time.unscaledTime - _pausedFrameTime);
+    _pausedAtMs = 0;
     if (away <= 0) return;
     const int32_t before = _amount;
     Restore(Save(), away);

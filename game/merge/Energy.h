@@ -47,6 +47,9 @@ private:
     float _timer = 0;
     engine::Event<int32_t> _onValueChanged;
     engine::Event<float> _onTimerChanged;
+    // See ActionUtils: the background's wall-clock time, less the frames that ran meanwhile.
+    int64_t _pausedAtMs = 0;
+    double _pausedFrameTime = 0;
 };
 
 }  // namespace Vornik

@@ -13,8 +13,12 @@ void EnergyGenerator::Fields(engine::FieldVisitor& v) {
     v("iFill", iFill);
 }
 
-void EnergyGenerator::Display() { gameObject()->SetActive(true); }
-void EnergyGenerator::Hide() { gameObject()->SetActive(false); }
+void EnergyGenerator::Display() {
+    gameObject()->SetActive(true);
+}
+void EnergyGenerator::Hide() {
+    gameObject()->SetActive(false);
+}
 
 void EnergyGenerator::Depleted() {
     if (engine::GameObject* e = energy.Get()) {

@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/merge/Energy.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace Vornik {
 

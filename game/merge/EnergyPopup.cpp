@@ -59,7 +59,8 @@ void EnergyPopup::Watch() {
 
 void EnergyPopup::GiveEnergy(int32_t amount) {
     if (Energy* e = Energy::Instance())
-        e->setAmount(static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(e->amount()) + amount, Energy::MAX_ENERGY)));
+        e->setAmount(static_cast<int32_t>(
+            std::min<int64_t>(static_cast<int64_t>(e->amount()) + amount, Energy::MAX_ENERGY)));
 }
 
 }  // namespace Vornik

@@ -32,27 +32,34 @@ constexpr float kPunchTime = 0.25f;
 }  // namespace
 
 Generator::Generator(const ActionSettings& s)
-    : maxEnergy(std::max(0, s.maxEnergy)), recoverySpeed(std::max(0.0f, s.recoverySpeed)), dropTable(s.dropTable) {}
+    : maxEnergy(std::max(0, s.maxEnergy)),
+      recoverySpeed(std::max(0.0f, s.recoverySpeed)),
+      dropTable(s.dropTable) {}
 
-EnergyGenerator* Generator::ui() const { return _ui.Get(); }
+EnergyGenerator* Generator::ui() const {
+    return _ui.Get();
+}
 
 void Generator::Init(Item* owner, const std::string& save) {
     IAction::Init(owner, save);
     dropTable.Init();
     MergeController* c = MergeController::Instance();
     if (owner && c && !c->energyGenerator.IsEmpty()) {
-        engine::GameObject* go = engine::Templates::Instantiate(owner->gameObject()->world(), c->energyGenerator,
-                                                                owner->gameObject());
+        engine::GameObject* go = engine::Templates::Instantiate(owner->gameObject()->world(),
+                                                                c->energyGenerator, owner->gameObject());
         _ui = go ? go->GetComponent<EnergyGenerator>() : nullptr;
         if (EnergyGenerator* ui = _ui.Get())
             if (engine::UiImage* icon = ui->iIcon.Get())
                 if (const ResourcesManager* r = VnBehaviour::RESOURCESMANAGER.Get())
-                    if (const ItemSettings* kind = r->GetItemSettings(owner->guid)) icon->sprite = kind->sprite;
+                    if (const ItemSettings* kind = r->GetItemSettings(owner->guid))
+                        icon->sprite = kind->sprite;
     }
     if (owner) {
         _slotListener = owner->onSlotChanged().AddListener(owner, [this](Slot* s) { OnSlotChanged(s); });
-        _statusListener = owner->onStatusChanged().AddListener(owner, [this](Item::Status s) { OnStatusChanged(s); });
-        if (owner->status() == Item::Status::Mergable && owner->slot() && c) owner->slot()->SetColor(c->colorGenerator);
+        _statusListener =
+            owner->onStatusChanged().AddListener(owner, [this](Item::Status s) { OnStatusChanged(s); });
+        if (owner->status() == Item::Status::Mergable && owner->slot() && c)
+            owner->slot()->SetColor(c->colorGenerator);
     }
     if (!save.empty()) {
         InitFromSave(save);
@@ -105,7 +112,8 @@ void Generator::InitFromSave(const std::string& save) {
 void Generator::StartRecharge(float seconds) {
     _time = seconds;
     if (_tick == 0)
-        if (engine::Event<float>* e = ActionUtils::onUpdate()) _tick = e->AddListener([this](float dt) { Tick(dt); });
+        if (engine::Event<float>* e = ActionUtils::onUpdate())
+            _tick = e->AddListener([this](float dt) { Tick(dt); });
 }
 
 void Generator::Tick(float dt) {
@@ -113,7 +121,8 @@ void Generator::Tick(float dt) {
     _time -= dt;
     if (EnergyGenerator* ui = _ui.Get())
         if (engine::UiImage* fill = ui->iFill.Get())
-            fill->fillAmount = recoverySpeed > 0 ? std::clamp(std::fabs(_time / recoverySpeed - 1), 0.0f, 1.0f) : 1.0f;
+            fill->fillAmount =
+                recoverySpeed > 0 ? std::clamp(std::fabs(_time / recoverySpeed - 1), 0.0f, 1.0f) : 1.0f;
     if (_time <= 0) SetMaxEnergy();
 }
 

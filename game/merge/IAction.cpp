@@ -22,7 +22,9 @@ std::unique_ptr<IAction> IAction::Create(const ActionSettings& s) {
     return nullptr;
 }
 
-void IAction::Init(Item* owner, const std::string&) { _item = owner; }
+void IAction::Init(Item* owner, const std::string&) {
+    _item = owner;
+}
 
 void Focus::OnSelect() {
     Item* owner = item();

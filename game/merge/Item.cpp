@@ -23,11 +23,17 @@ constexpr float kLandingBump = 12;
 constexpr float kLandingBumpTime = 0.125f;
 }  // namespace
 
-Slot* Item::slot() const { return _slot.Get(); }
+Slot* Item::slot() const {
+    return _slot.Get();
+}
 
-void Item::Fields(engine::FieldVisitor& v) { v("ui", ui); }
+void Item::Fields(engine::FieldVisitor& v) {
+    v("ui", ui);
+}
 
-engine::RectTransform* Item::rect() const { return gameObject()->GetComponent<engine::RectTransform>(); }
+engine::RectTransform* Item::rect() const {
+    return gameObject()->GetComponent<engine::RectTransform>();
+}
 
 void Item::setSlot(Slot* s) {
     if (_slot.Get() == s) return;
@@ -74,7 +80,8 @@ void Item::Update() {
     _time -= world().time.deltaTime;
     WriteTimer();
     if (_time <= 0 && _status == Status::InBubble) {
-        if (MergeGrid* grid = MergeController::Instance() ? MergeController::Instance()->mergeGrid.Get() : nullptr)
+        if (MergeGrid* grid =
+                MergeController::Instance() ? MergeController::Instance()->mergeGrid.Get() : nullptr)
             grid->DestroyItem(this);
         else
             world().Destroy(gameObject());
@@ -94,11 +101,12 @@ engine::TweenHandle Item::MoveToSlot(float time, engine::Ease ease) {
     const engine::Vec2 dir = length > 0 ? way / length : engine::Vec2{};
     engine::Ref<Item> self = this;
     engine::TweenHandle h =
-        engine::tween::To([self] { return self ? engine::Vec3(self->rect()->anchoredPosition()) : engine::Vec3{}; },
-                          [self](engine::Vec3 v) {
-                              if (self) self->rect()->SetAnchoredPosition({v.x, v.y});
-                          },
-                          engine::Vec3(end), time)
+        engine::tween::To(
+            [self] { return self ? engine::Vec3(self->rect()->anchoredPosition()) : engine::Vec3{}; },
+            [self](engine::Vec3 v) {
+                if (self) self->rect()->SetAnchoredPosition({v.x, v.y});
+            },
+            engine::Vec3(end), time)
             .SetEase(ease)
             .SetTarget(this)
             .OnComplete([self, end, dir] {
@@ -168,7 +176,8 @@ void Item::OnPointerClick(engine::PointerEventData& e) {
         if (!ads) return;
         engine::Ref<Item> self = this;
         ads->ShowRewarded([self](bool earned) {
-            if (Item* i = self.Get(); i && earned && i->status() == Status::InBubble) i->setStatus(Status::Mergable);
+            if (Item* i = self.Get(); i && earned && i->status() == Status::InBubble)
+                i->setStatus(Status::Mergable);
         });
         return;
     }

@@ -100,7 +100,9 @@ void ItemObserver::ShowRefillButtons() {
     SetShown(bRefill_Gems.Get(), true);
 }
 
-void ItemObserver::Display() { SetContentShown(true); }
+void ItemObserver::Display() {
+    SetContentShown(true);
+}
 
 void ItemObserver::Hide() {
     SetContentShown(false);

@@ -45,7 +45,8 @@ void ItemUI::Set(Item::Status status) {
             b->SetLocalScale(engine::Vec3::One());
             engine::tween::Sequence()
                 .AppendInterval(kBubbleRest)
-                .Append(engine::tween::PunchScale(b, {kBubblePunch, kBubblePunch, kBubblePunch}, kBubblePunchTime, 1, 1))
+                .Append(engine::tween::PunchScale(b, {kBubblePunch, kBubblePunch, kBubblePunch},
+                                                  kBubblePunchTime, 1, 1))
                 .SetLoops(-1)
                 .SetTarget(b);
         }

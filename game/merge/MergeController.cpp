@@ -24,8 +24,12 @@ constexpr float kWiggle = 0.12f;
 constexpr float kWiggleTime = 0.5f;
 
 // The board object a ray-cast hit belongs to: the item or the cell it is part of.
-Item* ItemOf(engine::GameObject* o) { return o ? o->GetComponentInParent<Item>() : nullptr; }
-Slot* SlotOf(engine::GameObject* o) { return o ? o->GetComponentInParent<Slot>() : nullptr; }
+Item* ItemOf(engine::GameObject* o) {
+    return o ? o->GetComponentInParent<Item>() : nullptr;
+}
+Slot* SlotOf(engine::GameObject* o) {
+    return o ? o->GetComponentInParent<Slot>() : nullptr;
+}
 }  // namespace
 
 void MergeController::Fields(engine::FieldVisitor& v) {
@@ -39,7 +43,9 @@ void MergeController::Fields(engine::FieldVisitor& v) {
     v("energyGenerator", energyGenerator);
 }
 
-Energy* MergeController::energyHandler() const { return Energy::Instance(); }
+Energy* MergeController::energyHandler() const {
+    return Energy::Instance();
+}
 
 int MergeController::energy() const {
     const Energy* e = energyHandler();
@@ -122,7 +128,8 @@ bool MergeController::IsMergable(const Item* a, const Item* b) const {
     if (!a || !b) return false;
     auto it = _familyMerges.find(a->guid);
     if (it == _familyMerges.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [b](const Vornik::Merge& m) { return m.item == b->guid; });
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [b](const Vornik::Merge& m) { return m.item == b->guid; });
 }
 
 void MergeController::DisplaySelector() {
@@ -155,7 +162,9 @@ void MergeController::DisplaySelector() {
     engine::Ref<engine::GameObject> ring = s;
     seq.SetTarget(s).OnComplete([ring] {
         if (engine::GameObject* g = ring.Get())
-            engine::tween::Scale(g, 0.9f, 0.5f).SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+            engine::tween::Scale(g, 0.9f, 0.5f)
+                .SetEase(engine::Ease::Linear)
+                .SetLoops(-1, engine::LoopType::Yoyo);
     });
     _selectorSequence = seq;
 }

@@ -2,13 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecordJson.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "game/framework/DataManager.h"
-#include "engine/core/RecordJson.h"
-#include "engine/tween/Tweens.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/merge/ItemUI.h"
 #include "game/merge/MergeController.h"
@@ -87,8 +87,10 @@ void MergeGrid::Load() {
     std::string error;
     if (!engine::RecordJson::FromJson(text, saved, &error)) {
         // Never lose the only copy: the unreadable board is kept aside, the player gets a new one.
-        engine::Log::Error("merge board \"{}\": the saved board cannot be read; kept aside as \"{}\", starting from the start layout ({})",
-                           SaveKey(), SaveKey() + DAMAGED_SUFFIX, error);
+        engine::Log::Error(
+            "merge board \"{}\": the saved board cannot be read; kept aside as \"{}\", starting from the "
+            "start layout ({})",
+            SaveKey(), SaveKey() + DAMAGED_SUFFIX, error);
         if (d) d->SetString(SaveKey() + DAMAGED_SUFFIX, text);
         if (hasLayout) GenerateGridFromSettings(layout);
         return;
@@ -110,15 +112,17 @@ void MergeGrid::GenerateGridFromSave(const std::vector<SerializedSlot>& serializ
     int skipped = 0;
     for (const SerializedSlot& s : serializeds) {
         if (!Item::IsValidStatus(s.item.status)) {
-            engine::Log::Error("merge board \"{}\": item \"{}\" has no status {}; left out", SaveKey(), s.item.guid,
-                               s.item.status);
+            engine::Log::Error("merge board \"{}\": item \"{}\" has no status {}; left out", SaveKey(),
+                               s.item.guid, s.item.status);
             ++skipped;
             continue;
         }
         if (static_cast<Item::Status>(s.item.status) == Item::Status::InBubble) continue;
         if (s.index < 0 || s.index >= static_cast<int>(_slotPtrs.size()) || taken.count(s.index)) {
-            engine::Log::Error("merge board \"{}\": item \"{}\" is in cell {}, which the board has not or which is taken; left out",
-                               SaveKey(), s.item.guid, s.index);
+            engine::Log::Error(
+                "merge board \"{}\": item \"{}\" is in cell {}, which the board has not or which is taken; "
+                "left out",
+                SaveKey(), s.item.guid, s.index);
             ++skipped;
             continue;
         }
@@ -130,18 +134,22 @@ void MergeGrid::GenerateGridFromSave(const std::vector<SerializedSlot>& serializ
         }
         taken.insert(s.index);
         Slot* cell = _slotPtrs[static_cast<size_t>(s.index)];
-        Item* item = GenerateItemAtSlot(cell, *kind, static_cast<Item::Status>(s.item.status), s.item.actionSave);
+        Item* item =
+            GenerateItemAtSlot(cell, *kind, static_cast<Item::Status>(s.item.status), s.item.actionSave);
         PlaceV2(item, cell);
     }
     if (skipped > 0)
         if (DataManager* d = dataManager()) {
-            engine::Log::Error("merge board \"{}\": {} saved item(s) left out; the saved board is kept aside as \"{}\"",
-                               SaveKey(), skipped, SaveKey() + DAMAGED_SUFFIX);
+            engine::Log::Error(
+                "merge board \"{}\": {} saved item(s) left out; the saved board is kept aside as \"{}\"",
+                SaveKey(), skipped, SaveKey() + DAMAGED_SUFFIX);
             d->SetString(SaveKey() + DAMAGED_SUFFIX, d->GetString(SaveKey()));
         }
 }
 
-void MergeGrid::SetMergeSettings(const MapSettings& mapSettings) { GenerateGridFromSettings(mapSettings); }
+void MergeGrid::SetMergeSettings(const MapSettings& mapSettings) {
+    GenerateGridFromSettings(mapSettings);
+}
 
 void MergeGrid::Clear() {
     for (auto& ref : _items)
@@ -159,7 +167,8 @@ void MergeGrid::GenerateGridFromSettings(const MapSettings& mapSettings) {
         const MapSettings::Node& node = mapSettings.nodes[k];
         if (node.guid.empty()) continue;
         if (k >= _slotPtrs.size()) {
-            engine::Log::Error("merge board \"{}\": the start layout has more nodes than the board has cells", SaveKey());
+            engine::Log::Error("merge board \"{}\": the start layout has more nodes than the board has cells",
+                               SaveKey());
             break;
         }
         const ItemSettings* kind = r ? r->GetItemSettings(node.guid) : nullptr;
@@ -176,7 +185,8 @@ Item* MergeGrid::GenerateItemAtSlot(Slot* slot, const ItemSettings& itemSettings
     engine::GameObject* go = engine::Templates::Instantiate(world(), itemTemplate, parent->gameObject());
     Item* item = go ? go->GetComponent<Item>() : nullptr;
     if (!item) {
-        engine::Log::Error("merge board \"{}\": the item template \"{}\" has no Item", SaveKey(), itemTemplate.path);
+        engine::Log::Error("merge board \"{}\": the item template \"{}\" has no Item", SaveKey(),
+                           itemTemplate.path);
         if (go) world().Destroy(go);
         return nullptr;
     }
@@ -220,7 +230,8 @@ std::vector<Item*> MergeGrid::GetAllMergableItems(Item* item) {
     MergeController* c = MergeController::Instance();
     if (!item || !c) return out;
     for (Item* i : items())
-        if ((i->status() == Item::Status::Mergable || i->status() == Item::Status::Locked) && c->IsMergable(item, i))
+        if ((i->status() == Item::Status::Mergable || i->status() == Item::Status::Locked) &&
+            c->IsMergable(item, i))
             out.push_back(i);
     return out;
 }

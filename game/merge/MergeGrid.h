@@ -56,8 +56,8 @@ public:
     };
 
     std::string Name;
-    engine::TemplateRef _settings;      // the start layout
-    engine::TemplateRef itemTemplate;   // the one template every item is built from
+    engine::TemplateRef _settings;     // the start layout
+    engine::TemplateRef itemTemplate;  // the one template every item is built from
     engine::Ref<engine::RectTransform> slotsContent;
     engine::Ref<engine::RectTransform> itemsContent;
     engine::Ref<engine::GameObject> tutoFinger;

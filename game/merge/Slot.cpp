@@ -6,7 +6,9 @@
 
 namespace Vornik {
 
-void Slot::Fields(engine::FieldVisitor& v) { v("image", image); }
+void Slot::Fields(engine::FieldVisitor& v) {
+    v("image", image);
+}
 
 void Slot::Wake() {
     VnBehaviour::Wake();
@@ -18,7 +20,9 @@ void Slot::setEmpty(bool e) {
     if (e) ResetColor();
 }
 
-void Slot::ResetColor() { SetColor(_baseColor); }
+void Slot::ResetColor() {
+    SetColor(_baseColor);
+}
 
 void Slot::SetColor(const engine::Rgba& c) {
     if (engine::UiImage* i = image.Get()) i->color = c;
@@ -29,7 +33,9 @@ engine::Rgba Slot::color() const {
     return i ? i->color : _baseColor;
 }
 
-int Slot::Index() const { return gameObject()->siblingIndex(); }
+int Slot::Index() const {
+    return gameObject()->siblingIndex();
+}
 
 void Slot::OnPointerClick(engine::PointerEventData&) {
     if (MergeController* c = MergeController::Instance()) c->Unselect(false);

@@ -25,8 +25,8 @@ std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& req
         std::ofstream in(inFile);
         for (const json& r : requests) in << r.dump() << "\n";
     }
-    const std::string cmd =
-        testsupport::VornikBinary() + " --driver --seed 3 --data " + dataDir + " < " + inFile + " 2>/dev/null";
+    const std::string cmd = testsupport::VornikBinary() + " --driver --seed 3 --data " + dataDir + " < " +
+                            inFile + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -42,12 +42,15 @@ std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& req
 }
 
 void Store(const std::string& dataDir, const std::string& args) {
-    const std::string cmd = testsupport::VornikBinary() + " store " + args + " --data " + dataDir + " >/dev/null 2>&1";
+    const std::string cmd =
+        testsupport::VornikBinary() + " store " + args + " --data " + dataDir + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
 // The centre of cell k of the 6-column board at the default 624 × 1344 screen.
-json Cell(int k) { return json::array({121 + 76 * (k % 6), 782 + 76 * (k / 6)}); }
+json Cell(int k) {
+    return json::array({121 + 76 * (k % 6), 782 + 76 * (k / 6)});
+}
 std::vector<json> Tap(int k) {
     const json c = Cell(k);
     return {{{"cmd", "pointer"}, {"action", "down"}, {"x", c[0]}, {"y", c[1]}},
@@ -58,9 +61,9 @@ std::vector<json> Tap(int k) {
 std::vector<std::string> Board(const json& state) {
     std::vector<std::pair<int, std::string>> cells;
     for (const json& i : state["merge"]["items"])
-        cells.push_back({i["cell"].get<int>(),
-                         i["guid"].get<std::string>() + "@" + std::to_string(i["cell"].get<int>()) + ":" +
-                             i["status"].get<std::string>()});
+        cells.push_back({i["cell"].get<int>(), i["guid"].get<std::string>() + "@" +
+                                                   std::to_string(i["cell"].get<int>()) + ":" +
+                                                   i["status"].get<std::string>()});
     std::sort(cells.begin(), cells.end());
     std::vector<std::string> out;
     for (auto& c : cells) out.push_back(c.second);
@@ -83,7 +86,8 @@ TEST(MergeSessionTest, APlayerPlaysTheBoardAndFindsItAsLeftAndRefilledLater) {
     add(Tap(14));  // select the generator
     for (int i = 0; i < 3; ++i) add(Tap(14));
     add({{{"cmd", "state"}}});
-    add({{{"cmd", "drag"}, {"from", Cell(13)}, {"to", Cell(15)}, {"seconds", 0.3}}, {{"cmd", "advance"}, {"seconds", 1}}});
+    add({{{"cmd", "drag"}, {"from", Cell(13)}, {"to", Cell(15)}, {"seconds", 0.3}},
+         {{"cmd", "advance"}, {"seconds", 1}}});
     add(Tap(17));  // select the chest
     add(Tap(17));  // one piece out
     add(Tap(15));  // select the new ammo clip

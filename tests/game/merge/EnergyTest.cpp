@@ -35,7 +35,8 @@ TEST_F(EnergyTest, ThePoolRegainsItsPointsWhileTheGameIsClosed) {
 }
 
 TEST_F(EnergyTest, ASavedPoolOutsideItsBoundsIsBroughtBackIntoThem) {
-    for (const char* text : {"{\"amount\":-20,\"time\":1e30}", "{\"amount\":250,\"time\":5}", "{\"amount\":\"x\"}"}) {
+    for (const char* text :
+         {"{\"amount\":-20,\"time\":1e30}", "{\"amount\":250,\"time\":5}", "{\"amount\":\"x\"}"}) {
         data->SetString(Vornik::Energy::ENERGY, text);
         Restart(60, false);
         EXPECT_GE(energy->amount(), 0) << text;

@@ -96,6 +96,14 @@ TEST_F(GeneratorTest, RechargeTimeRunsOnWhileTheGameIsClosed) {
     }
 }
 
+TEST_F(GeneratorTest, TimeInTheBackgroundRechargesToo) {
+    Produce(3);
+    scene.world->Pause(true);
+    scene.world->clock().Advance(120);
+    scene.world->Pause(false);
+    EXPECT_EQ(gen()->currentEnergy(), 3);
+}
+
 TEST_F(GeneratorTest, APartUsedGeneratorKeepsItsChargesAcrossARestart) {
     Produce(2);
     Restart(10);

@@ -37,7 +37,8 @@ TEST_F(MergeControllerTest, DropsResolveToAMoveASwapOrAReturnHome) {
         if (c.to < 0) {
             const engine::Vec2 a = Centre(cell(c.from)->gameObject());
             Pointer(engine::PointerAction::Down, a);
-            for (int i = 1; i <= 6; ++i) Pointer(engine::PointerAction::Move, a + engine::Vec2{0, -60.0f * i});
+            for (int i = 1; i <= 6; ++i)
+                Pointer(engine::PointerAction::Move, a + engine::Vec2{0, -60.0f * i});
             Pointer(engine::PointerAction::Up, a + engine::Vec2{0, -360});
             scene.StepSeconds(1);
         } else {
@@ -47,7 +48,8 @@ TEST_F(MergeControllerTest, DropsResolveToAMoveASwapOrAReturnHome) {
         if (c.to >= 0) EXPECT_EQ(guidAt(c.to), c.atTo) << c.what;
         // Whatever happened, every piece sits on its own cell.
         for (Vornik::Item* i : grid->items()) {
-            EXPECT_EQ(i->rect()->anchoredPosition(), i->slot()->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition())
+            EXPECT_EQ(i->rect()->anchoredPosition(),
+                      i->slot()->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition())
                 << c.what << " " << i->guid;
             EXPECT_FALSE(i->slot()->empty()) << c.what;
         }
@@ -68,7 +70,7 @@ TEST_F(MergeControllerTest, MergingIntoALockedPieceFreesItAndOpensTheBoxesBeside
     EXPECT_EQ(at(6)->status(), Status::Mergable);
     EXPECT_EQ(at(0)->status(), Status::Locked);
     EXPECT_EQ(at(12)->status(), Status::Locked);
-    EXPECT_EQ(at(5)->status(), Status::InBox);  // the end of the row above is not beside cell 6
+    EXPECT_EQ(at(5)->status(), Status::InBox);      // the end of the row above is not beside cell 6
     EXPECT_EQ(cell(6)->color(), cell(7)->color());  // no longer tinted as locked
 }
 

@@ -44,7 +44,9 @@ TEST_F(MergeGridTest, SaveRightAfterAMergeDoesNotWriteTheMergedAwayPiece) {
     Vornik::MergeGrid::SavedBoard board;
     ASSERT_TRUE(engine::RecordJson::FromJson(text, board));
     EXPECT_EQ(board.Items.size(), 9u);
-    EXPECT_EQ(std::count_if(board.Items.begin(), board.Items.end(), [](auto& s) { return s.item.guid == "a2"; }), 1);
+    EXPECT_EQ(
+        std::count_if(board.Items.begin(), board.Items.end(), [](auto& s) { return s.item.guid == "a2"; }),
+        1);
 }
 
 TEST_F(MergeGridTest, AnUnreadableSaveIsKeptAsideAndTheStartLayoutIsUsed) {
