@@ -258,6 +258,8 @@ void MergeGrid::Remove(Item* item) {
 
 void MergeGrid::DestroyItem(Item* item) {
     if (!item) return;
+    // The panel must not keep offering a piece that is gone (a bubble that burst while selected).
+    if (MergeController* c = MergeController::Instance(); c && c->selected.Get() == item) c->Unselect(false);
     Remove(item);
     if (Slot* s = item->slot(); s && !ItemAt(s)) s->setEmpty(true);
     world().Destroy(item->gameObject());
@@ -304,6 +306,8 @@ void MergeGrid::OnEnable() {
 }
 
 void MergeGrid::OnDisable() {
+    // Closing the screen mid-drag drops the piece: it is put back on its cell when the screen opens.
+    if (MergeController* c = MergeController::Instance(); c && !c->IsDuplicate()) c->Unselect(true);
     StopRoutine(_endTuto);
     _endTuto = {};
     AMenu::OnDisable();

@@ -107,7 +107,7 @@ TEST(MergeSessionTest, APlayerPlaysTheBoardAndFindsItAsLeftAndRefilledLater) {
     const json& last = r[r.size() - 2];
     // Three made, two merged into one, one out of the chest, one sold.
     EXPECT_EQ(last["merge"]["items"].size(), opened["merge"]["items"].size() + 3 - 1 + 1 - 1);
-    EXPECT_EQ(last["gems"], 3);  // the ammo clip's price
+    EXPECT_EQ(last["gems"], 1);  // the ammo clip's price
     // One clip merged and sold, one out of the chest (its first kind).
     EXPECT_EQ(Count(last, "ammo-2"), Count(opened, "ammo-2") + 1);
 

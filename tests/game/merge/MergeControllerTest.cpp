@@ -56,6 +56,20 @@ TEST_F(MergeControllerTest, DropsResolveToAMoveASwapOrAReturnHome) {
     }
 }
 
+TEST_F(MergeControllerTest, ClosingTheScreenMidDragPutsThePieceBackOnItsCell) {
+    const engine::Vec2 a = Centre(cell(8)->gameObject());
+    Pointer(engine::PointerAction::Down, a);
+    for (int i = 1; i <= 4; ++i) Pointer(engine::PointerAction::Move, a + engine::Vec2{30.0f * i, 0});
+    grid->gameObject()->SetActive(false);
+    Pointer(engine::PointerAction::Up, a + engine::Vec2{120, 0});
+    grid->gameObject()->SetActive(true);
+    scene.Step(2);
+    EXPECT_EQ(guidAt(8), "a1");
+    EXPECT_FALSE(controller->selected);
+    EXPECT_EQ(at(8)->rect()->anchoredPosition(),
+              cell(8)->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition());
+}
+
 TEST_F(MergeControllerTest, LockedAndBoxedPiecesCannotBeDragged) {
     Drag(6, 1);
     Drag(0, 1);
