@@ -45,7 +45,9 @@ TEST_F(MergeControllerTest, DropsResolveToAMoveASwapOrAReturnHome) {
             Drag(c.from, c.to);
         }
         EXPECT_EQ(guidAt(c.from), c.atFrom) << c.what;
-        if (c.to >= 0) EXPECT_EQ(guidAt(c.to), c.atTo) << c.what;
+        if (c.to >= 0) {
+            EXPECT_EQ(guidAt(c.to), c.atTo) << c.what;
+        }
         // Whatever happened, every piece sits on its own cell.
         for (Vornik::Item* i : grid->items()) {
             EXPECT_EQ(i->rect()->anchoredPosition(),
