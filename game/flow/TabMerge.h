@@ -8,6 +8,9 @@ class TabMerge : public Tab {
 public:
     static constexpr int kBadgeAboveLevel = 50;
     void Wake() override;
+    // Once the board is unlocked it is built at the start of every run, open or not: its bonus
+    // pieces raise the player's numbers from the first fight, not from the first visit of the tab.
+    void Start() override;
     void OpenTab() override;
 
 protected:

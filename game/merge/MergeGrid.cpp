@@ -56,7 +56,10 @@ void MergeGrid::Wake() {
     }
 }
 
-void MergeGrid::Start() {
+void MergeGrid::Start() { Build(); }
+
+void MergeGrid::Build() {
+    if (_built) return;
     if (engine::RectTransform* items = itemsContent.Get())
         if (engine::RectTransform* cells = slotsContent.Get()) {
             items->SetAnchors(cells->anchorMin(), cells->anchorMax());

@@ -91,6 +91,8 @@ public:
     // When the board being loaded was saved (UTC ms): its own stamp, else the last connection.
     int64_t SavedAtMs() const;
     bool built() const { return _built; }
+    // Lays the board out and loads it, once; later calls do nothing.
+    void Build();
     // The board as the save holds it.
     std::string SaveText();
 

@@ -1,16 +1,14 @@
 // The merge board on the shipped content, through the real binary and its driver: a player at level
 // 50 opens the Merge tab, makes pieces with the generator, merges two, opens a chest, sells a piece,
 // quits, finds the board as left after a restart, and finds the energy refilled after hours away.
+#include "support/DriverSessionTest.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,26 +17,7 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& requests) {
-    testsupport::TempDir scratch;
-    const std::string inFile = scratch.Str() + "/in";
-    {
-        std::ofstream in(inFile);
-        for (const json& r : requests) in << r.dump() << "\n";
-    }
-    const std::string cmd = testsupport::VornikBinary() + " --driver --seed 3 --data " + dataDir + " < " +
-                            inFile + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0);
-    std::vector<json> replies;
-    std::istringstream lines(out);
-    std::string line;
-    while (std::getline(lines, line)) replies.push_back(json::parse(line, nullptr, false));
-    EXPECT_EQ(replies.size(), requests.size()) << out;
-    return replies;
+    return testsupport::DriveChild("--driver --seed 3 --data " + dataDir, requests);
 }
 
 void Store(const std::string& dataDir, const std::string& args) {
@@ -112,13 +91,19 @@ TEST(MergeSessionTest, APlayerPlaysTheBoardAndFindsItAsLeftAndRefilledLater) {
     EXPECT_EQ(Count(last, "ammo-2"), Count(opened, "ammo-2") + 1);
 
     const std::vector<json> again = Drive(data.Str(), {{{"cmd", "advance"}, {"seconds", 0.2}},
+                                                       {{"cmd", "state"}},
                                                        {{"cmd", "click"}, {"path", "**/TabMerge/bTab"}},
                                                        {{"cmd", "advance"}, {"seconds", 0.5}},
                                                        {{"cmd", "state"}},
                                                        {{"cmd", "quit"}}});
-    ASSERT_EQ(again.size(), 5u);
-    EXPECT_EQ(Board(again[3]), Board(last));
-    EXPECT_EQ(again[3]["merge"]["energy"], 97);
+    ASSERT_EQ(again.size(), 6u);
+    // Before the tab is opened the board is there, and its bonus piece (the clip out of the chest)
+    // already counts in the fight.
+    EXPECT_TRUE(again[1]["merge"]["built"].get<bool>());
+    EXPECT_FLOAT_EQ(again[1]["player"]["damages"].get<float>(), last["player"]["damages"].get<float>());
+    EXPECT_GT(last["player"]["damages"].get<float>(), opened["player"]["damages"].get<float>());
+    EXPECT_EQ(Board(again[4]), Board(last));
+    EXPECT_EQ(again[4]["merge"]["energy"], 97);
 
     // Hours away: the last connection lies far back when the game starts again.
     Store(data.Str(), "set TIME_LAST_CONNECTION1 2000-01-01T00:00:00Z --string");
