@@ -60,6 +60,7 @@ void ItemReward::Fields(engine::FieldVisitor& v) {
 
 void ItemReward::Start() {
     if (displayOnly) return;
+    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayBeforeSave(); });
     engine::GameObject* go = gameObject();
     go->SetLocalScale(engine::Vec3{0, 0, 0});
     engine::tween::Scale(go, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
@@ -125,7 +126,17 @@ void ItemReward::GoToInventory() {
         .OnComplete([this] { Reward(); });
 }
 
+void ItemReward::PayBeforeSave() {
+    if (_paid || !Destination()) return;
+    const bool paysCoins = coins.value > 0;
+    Reward();
+    // The player's own listener may already have written the coins of this save.
+    if (Player* p = player(); p && paysCoins) p->Save();
+}
+
 void ItemReward::Reward() {
+    if (_paid) return;
+    _paid = true;
     Player* p = player();
     DataManager* d = dataManager();
     if (coins.value > 0) {

@@ -49,7 +49,7 @@ public:
 
     // Moves to the layer of departing rewards and flies to its destination.
     void GoToInventory();
-    // Pays the prize and destroys the reward.
+    // Pays the prize and destroys the reward. Pays once, however often it is called.
     void Reward();
     // Where the reward flies to; null until it leaves, and for a reward that carries nothing.
     engine::GameObject* finalPos() const { return _finalPos.Get(); }
@@ -62,7 +62,12 @@ private:
     // Reparents under `layer`, keeping the reward where it is on screen.
     void MoveUnder(engine::GameObject* layer);
 
+    // The game saves (going to the background, quitting) while the reward is still on its way:
+    // it pays at once and the coins are written too, so a prize already paid for is never lost.
+    void PayBeforeSave();
+
     engine::Ref<engine::GameObject> _finalPos;
+    bool _paid = false;
 };
 
 }  // namespace Vornik

@@ -66,6 +66,24 @@ TEST_F(ItemRewardTest, ACoinRewardPaysItsCoinsTimesThePlayerLevelOnArrival) {
     EXPECT_FALSE(r);
 }
 
+TEST_F(ItemRewardTest, ASaveWhileARewardIsOnItsWayPaysItOnceAndWritesTheCoins) {
+    data->SetInt(DataManager::LEVEL, 3);
+    engine::Ref<ItemReward> coinsOnTheWay = Make([](ItemReward& x) { x.coins = BigNumber(10); });
+    const int gems = player->Gems();
+    engine::Ref<ItemReward> gemsOnTheWay = Make([](ItemReward& x) { x.gems = 4; });
+    scene.StepSeconds(1.0f);  // popped up, not yet flown
+    ASSERT_TRUE(coinsOnTheWay);
+    data->OnPause(true);  // the game goes to the background
+    EXPECT_NEAR(Value(player->Coins()), 30, 1e-9);
+    EXPECT_EQ(player->Gems(), gems + 4);
+    EXPECT_NE(data->GetString(Player::COINS).find("30"), std::string::npos) << data->GetString(Player::COINS);
+    scene.StepSeconds(3.0f);  // the flights would have ended here
+    EXPECT_NEAR(Value(player->Coins()), 30, 1e-9) << "paid once";
+    EXPECT_EQ(player->Gems(), gems + 4);
+    EXPECT_FALSE(coinsOnTheWay);
+    EXPECT_FALSE(gemsOnTheWay);
+}
+
 TEST_F(ItemRewardTest, AWeaponRewardFliesToTheWeaponsTabAndAddsACopyToItsCard) {
     engine::Ref<ItemReward> r =
         Make([](ItemReward& x) { x.Weapon = engine::TemplateRef{"Collection/RareGun"}; });
