@@ -15,15 +15,10 @@ namespace Vornik {
 void ActionUtils::OnPause(bool paused) {
     if (IsDuplicate()) return;
     if (paused) {
-        _pausedAtMs = world().clock().NowMs();
-        _pausedFrameTime = world().time.unscaledTime;
+        _away.Paused(world());
         return;
     }
-    if (_pausedAtMs == 0) return;
-    const double away = static_cast<double>(world().clock().NowMs() - _pausedAtMs) / 1000.0 -
-                        (world().time.unscaledTime - _pausedFrameTime);
-    _pausedAtMs = 0;
-    if (away > 0) _onUpdate.Invoke(static_cast<float>(away));
+    if (const double away = _away.Resumed(world()); away > 0) _onUpdate.Invoke(static_cast<float>(away));
 }
 
 }  // namespace Vornik

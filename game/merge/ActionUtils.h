@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Event.h"
 #include "game/framework/Singleton.h"
+#include "game/merge/TimeAway.h"
 
 #include <cstdint>
 
@@ -22,10 +23,7 @@ public:
 
 private:
     engine::Event<float> _onUpdate;
-    // Wall clock and frame clock when the game went to the background: frames that still ran
-    // meanwhile (a minimised window) are not counted twice.
-    int64_t _pausedAtMs = 0;
-    double _pausedFrameTime = 0;
+    TimeAway _away;
 };
 
 }  // namespace Vornik

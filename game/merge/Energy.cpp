@@ -84,15 +84,11 @@ void Energy::Update() {
 void Energy::OnPause(bool paused) {
     if (IsDuplicate()) return;
     if (paused) {
-        _pausedAtMs = world().clock().NowMs();
-        _pausedFrameTime = world().time.unscaledTime;
+        _away.Paused(world());
         return;
     }
-    if (_pausedAtMs == 0) return;
     // Back from the background: the time away counts as if the game had been closed.
-    const double away = static_cast<double>(world().clock().NowMs() - _pausedAtMs) / 1000.0 -
-                        (world().time.unscaledTime - _pausedFrameTime);
-    _pausedAtMs = 0;
+    const double away = _away.Resumed(world());
     if (away <= 0) return;
     const int32_t before = _amount;
     Restore(Save(), away);

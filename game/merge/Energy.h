@@ -2,6 +2,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/FieldVisitor.h"
 #include "game/framework/Singleton.h"
+#include "game/merge/TimeAway.h"
 
 #include <cstdint>
 
@@ -47,9 +48,7 @@ private:
     float _timer = 0;
     engine::Event<int32_t> _onValueChanged;
     engine::Event<float> _onTimerChanged;
-    // See ActionUtils: the background's wall-clock time, less the frames that ran meanwhile.
-    int64_t _pausedAtMs = 0;
-    double _pausedFrameTime = 0;
+    TimeAway _away;
 };
 
 }  // namespace Vornik
