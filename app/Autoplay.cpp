@@ -13,6 +13,11 @@
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
 #include "game/level/Map.h"
+#include "game/merge/Chest.h"
+#include "game/merge/Generator.h"
+#include "game/merge/Item.h"
+#include "game/merge/MergeController.h"
+#include "game/merge/MergeGrid.h"
 #include "game/meta/ButtonDailyMissions.h"
 #include "game/meta/DailyMission.h"
 #include "game/framework/DataManager.h"
@@ -33,7 +38,7 @@ using States = Vornik::Game::States;
 
 // Positions of the tabs in the HUD's list.
 constexpr int kTabStats = 0;
-constexpr int kOtherTabs[] = {1, 3, 4, 6};  // weapons, allies, summons, challenges
+constexpr int kOtherTabs[] = {1, 3, 4, 5, 6};  // weapons, allies, summons, merge, challenges
 // Buttons the bot presses in those tabs' panels besides the cards' own (summon, collect); anything
 // else in a panel it leaves alone.
 // The challenges panel's disk rows are "bUpgrade" buttons: the cards' own are already handled.
@@ -256,9 +261,65 @@ bool Autoplay::DecideDailies() {
     return Press(ObjectOf(daily->bMenu));
 }
 
+bool Autoplay::DecideMerge(const engine::GameObject& panels) {
+    const Vornik::MergeGrid* grid = panels.GetComponentInChildren<Vornik::MergeGrid>();
+    const Vornik::MergeController* controller = panels.GetComponentInChildren<Vornik::MergeController>();
+    if (!grid || !controller || !grid->built()) return false;
+    const std::vector<Vornik::Item*> items = grid->items();
+    using Status = Vornik::Item::Status;
+    auto centre = [](const Vornik::Item* i, engine::Vec2& at) {
+        engine::Rect r;
+        if (!engine::UiQuery::ScreenRect(*i->gameObject(), r) || r.w <= 0) return false;
+        at = r.Center();
+        return true;
+    };
+    // Two pieces that merge: the free one dropped on the other (a locked one opens by it).
+    for (const Vornik::Item* a : items) {
+        if (a->status() != Status::Mergable) continue;
+        for (const Vornik::Item* b : items) {
+            if (b == a || (b->status() != Status::Mergable && b->status() != Status::Locked) ||
+                !controller->IsMergable(a, b))
+                continue;
+            engine::Vec2 from, to;
+            if (!centre(a, from) || !centre(b, to)) continue;
+            DragBetween(from, to);
+            return true;
+        }
+    }
+    // A chest with pieces left, or the generator while there is energy and room: the first tap
+    // selects it, the next one uses it.
+    const bool room = std::any_of(grid->slots().begin(), grid->slots().end(),
+                                  [grid](const Vornik::Slot* s) { return !grid->ItemAt(s); });
+    if (!room) return false;
+    for (const Vornik::Item* i : items) {
+        if (i->status() != Status::Mergable) continue;
+        const auto* chest = dynamic_cast<const Vornik::Chest*>(i->action.get());
+        const auto* generator = dynamic_cast<const Vornik::Generator*>(i->action.get());
+        const bool useful = (chest && !chest->items.empty()) ||
+                            (generator && generator->currentEnergy() > 0 && controller->energy() > 0);
+        if (useful && Press(i->gameObject())) return true;
+    }
+    return false;
+}
+
+void Autoplay::DragBetween(engine::Vec2 from, engine::Vec2 to) {
+    _world.Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, from);
+    _pending.clear();
+    _pendingAt = 0;
+    for (int i = 1; i <= kScrollFrames; ++i) {
+        const float t = static_cast<float>(i) / kScrollFrames;
+        _pending.push_back({static_cast<int>(engine::PointerAction::Move), from.x + (to.x - from.x) * t,
+                            from.y + (to.y - from.y) * t});
+    }
+    for (int i = 0; i < kScrollHoldFrames; ++i) _pending.push_back(_pending.back());
+    _pending.push_back({static_cast<int>(engine::PointerAction::Up), to.x, to.y});
+    ++_actions;
+}
+
 bool Autoplay::PressInPanel(const engine::GameObject& panels) {
     // Weapon and ally cards: level up what has the copies for it, then equip the best one owned,
     // the rarest (the rosters list them from common to rare), at the highest level among those.
+    if (DecideMerge(panels)) return true;
     const std::vector<Vornik::UICard*> cards = panels.GetComponentsInChildren<Vornik::UICard>();
     for (const Vornik::UICard* card : cards)
         if (card->CanUpgrade() && Press(ObjectOf(card->bUpgrade))) return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/World.h"
+#include "engine/math/Vec.h"
 
 #include <cstdint>
 #include <map>
@@ -15,8 +16,9 @@ namespace vornikapp {
 // A bot that plays as a sensible new player does: it buys the cheapest useful upgrade it can pay
 // for (damage and life first), presses Next and Retry on the end-of-level menus, lets a hopeless
 // level drop it into loop mode and leaves loop mode after a few wins there, looks into the
-// weapons, allies, summon and challenges tabs when they are open (a lost challenge keeps it off
-// challenges for a while), and collects the daily missions when the Daily button shows its dot. It reads the game's state but acts only by
+// weapons, allies, summon, merge and challenges tabs when they are open (a lost challenge keeps it
+// off challenges for a while; on the merge board it merges equal pieces, opens chests and spends its
+// energy on the generator), and collects the daily missions when the Daily button shows its dot. It reads the game's state but acts only by
 // pressing and releasing the pointer at objects' screen centres, through the event system, so it
 // meets the same overlays and locks a player does. Its decisions depend on the game's state only:
 // a headless run with a seed repeats exactly.
@@ -71,6 +73,9 @@ private:
     bool DecideOtherTabs();
     bool PressInPanel(const engine::GameObject& panels);
     bool DecideDailies();
+    bool DecideMerge(const engine::GameObject& panels);
+    // Presses at `from`, moves to `to` over a few frames and releases there (a drag of a piece).
+    void DragBetween(engine::Vec2 from, engine::Vec2 to);
     bool CloseOverlay();
     void Observe();
     Snapshot Take() const;
