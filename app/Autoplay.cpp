@@ -311,6 +311,7 @@ void Autoplay::DragBetween(engine::Vec2 from, engine::Vec2 to) {
         _pending.push_back({static_cast<int>(engine::PointerAction::Move), from.x + (to.x - from.x) * t,
                             from.y + (to.y - from.y) * t});
     }
+    // Held still a few frames before lifting, so a scrolled list stops where the finger does.
     for (int i = 0; i < kScrollHoldFrames; ++i) _pending.push_back(_pending.back());
     _pending.push_back({static_cast<int>(engine::PointerAction::Up), to.x, to.y});
     ++_actions;
@@ -392,17 +393,7 @@ bool Autoplay::ScrollTowards(const engine::GameObject& target) {
     // Start on the left of the rows, away from their buttons, so the press is not a purchase.
     const float x = viewRect.x + viewRect.w * kScrollGripX;
     const float y0 = viewRect.y + viewRect.h * 0.5f - delta * 0.5f;
-    auto& events = _world.Service<engine::EventSystem>();
-    events.InjectPointer(engine::PointerAction::Down, {x, y0});
-    _pending.clear();
-    _pendingAt = 0;
-    for (int i = 1; i <= kScrollFrames; ++i)
-        _pending.push_back({static_cast<int>(engine::PointerAction::Move), x,
-                            y0 + delta * static_cast<float>(i) / kScrollFrames});
-    // Held still a few frames before lifting, so the list stops where the finger does.
-    for (int i = 0; i < kScrollHoldFrames; ++i) _pending.push_back(_pending.back());
-    _pending.push_back({static_cast<int>(engine::PointerAction::Up), x, y0 + delta});
-    ++_actions;
+    DragBetween({x, y0}, {x, y0 + delta});
     return true;
 }
 
