@@ -133,6 +133,24 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 
+TEST(FirstHourTest, PastLevelFiftyTheBotMergesPlaysChallengesAndCollectsDailies) {
+    testsupport::TempDir data;
+    for (const char* set : {"LEVEL1 50", "MAPLEVEL1 4", "DamageLevel1 150", "LifeLevel1 150"})
+        ASSERT_EQ(Vornik(std::string("store set ") + set + " --int --data " + data.Str()).code, 0);
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 3 --seconds 240 --data " + data.Str()).code, 0);
+
+    // The start layout holds nothing above the second piece of a family: a third one was merged.
+    const json board = json::parse(StoreGet(data.Str(), "MERGEGRID_Main1"));
+    bool merged = false;
+    for (const json& i : board["Items"]) {
+        const std::string guid = i["item"]["guid"];
+        merged |= guid.size() > 2 && (guid.substr(guid.size() - 2) == "-3" || guid.substr(guid.size() - 2) == "-4");
+    }
+    EXPECT_TRUE(merged) << board.dump();
+    EXPECT_GE(std::stoi(StoreGet(data.Str(), "LevelButcher1")), 2) << "a challenge won";
+    EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos) << "a daily collected";
+}
+
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     testsupport::TempDir dir;
     std::string reports[2], plots[2];
