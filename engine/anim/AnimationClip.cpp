@@ -1,5 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
+#include "engine/anim/ContentIssues.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -28,21 +29,9 @@ constexpr PropertyName kProperties[] = {
     {"active", AnimatedProperty::Active},
 };
 
-// Collects every problem of one file, each naming the field, so an author fixes them in one pass.
-struct Issues {
-    std::string file;
-    std::vector<std::string> list;
-    void Add(const std::string& field, const std::string& message) {
-        list.push_back(file + ": " + (field.empty() ? "" : field + ": ") + message);
-    }
-};
-
-void CheckKeys(const json& obj, std::initializer_list<std::string_view> allowed, const std::string& field,
-               Issues& issues) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            issues.Add(field.empty() ? it.key() : field + "." + it.key(), "unknown field");
-}
+using animcontent::CheckKeys;
+using animcontent::Index;
+using animcontent::Issues;
 
 bool ReadFloat(const json& v, const std::string& field, float& out, Issues& issues) {
     if (!v.is_number() || !std::isfinite(v.get<double>())) {
@@ -53,7 +42,6 @@ bool ReadFloat(const json& v, const std::string& field, float& out, Issues& issu
     return true;
 }
 
-std::string Index(const std::string& array, size_t i) { return array + "[" + std::to_string(i) + "]"; }
 
 void ParseTrack(const json& t, const std::string& field, float length, AnimationClip& clip, Issues& issues) {
     if (!t.is_object()) return issues.Add(field, "must be an object");
@@ -202,17 +190,9 @@ void AnimationTrack::Apply(GameObject& target, float value) const {
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view path, std::string_view text,
                                                           std::string& error) {
     Issues issues{std::string(path) + ".json", {}};
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = issues.file + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        error = issues.file + ": a clip must be a JSON object";
-        return nullptr;
-    }
+    const std::optional<json> parsed = animcontent::ParseObject(text, issues, "a clip", error);
+    if (!parsed) return nullptr;
+    const json& root = *parsed;
     auto clip = std::make_shared<AnimationClip>();
     clip->path = std::string(path);
     CheckKeys(root, {"length", "tracks", "events"}, "", issues);
@@ -231,11 +211,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view path,
         else
             for (size_t i = 0; i < it->size(); ++i) ParseEvent((*it)[i], Index("events", i), clip->length, *clip, issues);
     }
-    if (!issues.list.empty()) {
-        error.clear();
-        for (const std::string& line : issues.list) error += (error.empty() ? "" : "\n") + line;
-        return nullptr;
-    }
+    if (issues.Report(error)) return nullptr;
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/anim/ContentIssues.h"
 #include "engine/core/Content.h"
 #include "engine/core/World.h"
 
@@ -17,23 +18,10 @@ namespace {
 
 using nlohmann::json;
 
-// Collects every problem of one file, each naming the field, so an author fixes them in one pass.
-struct Issues {
-    std::string file;
-    std::vector<std::string> list;
-    void Add(const std::string& field, const std::string& message) {
-        list.push_back(file + ": " + (field.empty() ? "" : field + ": ") + message);
-    }
-};
+using animcontent::CheckKeys;
+using animcontent::Index;
+using animcontent::Issues;
 
-void CheckKeys(const json& obj, std::initializer_list<std::string_view> allowed, const std::string& field,
-               Issues& issues) {
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end())
-            issues.Add(field.empty() ? it.key() : field + "." + it.key(), "unknown field");
-}
-
-std::string Index(const std::string& array, size_t i) { return array + "[" + std::to_string(i) + "]"; }
 
 bool IsFinite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -264,17 +252,9 @@ void ParseTransition(const json& t, const std::string& field, AnimatorController
 std::shared_ptr<const AnimatorController> Parse(const World& world, std::string_view path, std::string_view text,
                                                 std::string& error) {
     Issues issues{std::string(path) + ".json", {}};
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = issues.file + ": not valid JSON: " + e.what();
-        return nullptr;
-    }
-    if (!root.is_object()) {
-        error = issues.file + ": a controller must be a JSON object";
-        return nullptr;
-    }
+    const std::optional<json> parsed = animcontent::ParseObject(text, issues, "a controller", error);
+    if (!parsed) return nullptr;
+    const json& root = *parsed;
     auto c = std::make_shared<AnimatorController>();
     c->path = std::string(path);
     CheckKeys(root, {"parameters", "states", "defaultState", "transitions"}, "", issues);
@@ -297,11 +277,7 @@ std::shared_ptr<const AnimatorController> Parse(const World& world, std::string_
         else
             for (size_t i = 0; i < it->size(); ++i) ParseTransition((*it)[i], Index("transitions", i), *c, issues);
     }
-    if (!issues.list.empty()) {
-        error.clear();
-        for (const std::string& line : issues.list) error += (error.empty() ? "" : "\n") + line;
-        return nullptr;
-    }
+    if (issues.Report(error)) return nullptr;
     return c;
 }
 
