@@ -20,6 +20,18 @@ bool Selected(const Collider& c, uint32_t mask) {
     return (LayerBit(c.gameObject()->layer()) & mask) != 0 && !c.IsDestroying();
 }
 
+// The selected colliders, in creation order, whose (finite) world shape passes `overlaps`.
+template <typename Overlaps>
+size_t CollectOverlaps(const std::vector<Collider*>& colliders, uint32_t mask, std::vector<Collider*>& results,
+                       Overlaps overlaps) {
+    for (Collider* c : colliders) {
+        if (!Selected(*c, mask)) continue;
+        const ColliderShape shape = c->WorldShape();
+        if (Geometry::IsFinite(shape) && overlaps(shape)) results.push_back(c);
+    }
+    return results.size();
+}
+
 // The ray's unit direction, or false when the ray can hit nothing.
 bool PrepareRay(Vec2 origin, Vec2 direction, float distance, Vec2& unit) {
     if (!(distance >= 0) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) return false;
@@ -114,13 +126,9 @@ size_t Physics::OverlapCircle(Vec2 center, float radius, uint32_t layerMask,
                               std::vector<Collider*>& results) const {
     results.clear();
     if (!ValidExtent(radius) || !std::isfinite(center.x) || !std::isfinite(center.y)) return 0;
-    for (Collider* c : _colliders) {
-        if (!Selected(*c, layerMask)) continue;
-        const ColliderShape shape = c->WorldShape();
-        if (Geometry::IsFinite(shape) && Geometry::CircleOverlapsShape(center, radius, shape))
-            results.push_back(c);
-    }
-    return results.size();
+    return CollectOverlaps(_colliders, layerMask, results, [&](const ColliderShape& shape) {
+        return Geometry::CircleOverlapsShape(center, radius, shape);
+    });
 }
 
 std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, uint32_t layerMask) const {
@@ -135,13 +143,9 @@ size_t Physics::OverlapBox(Vec3 center, Vec3 halfExtents, uint32_t layerMask,
     if (!ValidExtent(halfExtents.x) || !ValidExtent(halfExtents.y) || !ValidExtent(halfExtents.z) ||
         !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z))
         return 0;
-    for (Collider* c : _colliders) {
-        if (!Selected(*c, layerMask)) continue;
-        const ColliderShape shape = c->WorldShape();
-        if (Geometry::IsFinite(shape) && Geometry::BoxOverlapsShape(center, halfExtents, shape))
-            results.push_back(c);
-    }
-    return results.size();
+    return CollectOverlaps(_colliders, layerMask, results, [&](const ColliderShape& shape) {
+        return Geometry::BoxOverlapsShape(center, halfExtents, shape);
+    });
 }
 
 }  // namespace engine
