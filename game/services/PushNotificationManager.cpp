@@ -56,6 +56,29 @@ std::string PushNotificationManager::Localise(const std::string& text) const {
     return i18n && i18n->HasString(text) ? i18n->GetString(text) : text;
 }
 
+engine::LocalNotification PushNotificationManager::Make(const std::string& key, const std::string& title,
+                                                        const std::string& message, bool oAlert, bool oSound,
+                                                        bool oBadge, int numberBadge, bool showInForeground,
+                                                        const std::string& category,
+                                                        const std::string& threadIosOnly) const {
+    engine::LocalNotification n;
+    n.key = key;
+    n.title = Localise(title);
+    n.message = Localise(message);
+    n.channel = kChannel;
+    n.smallIcon = "small_icon";
+    n.alert = oAlert;
+    n.sound = oSound;
+    n.showInForeground = showInForeground;
+    n.category = category;
+    n.thread = threadIosOnly;
+    if (oBadge) {
+        n.badgeNumber = numberBadge;
+        n.color = kBadgeColour;
+    }
+    return n;
+}
+
 int PushNotificationManager::SendNotification(const std::string& key, const std::string& title,
                                               const std::string& message, int minutes, bool oAlert,
                                               bool oSound, bool oBadge, int numberBadge, bool repeats,
@@ -66,24 +89,11 @@ int PushNotificationManager::SendNotification(const std::string& key, const std:
                            minutes);
         return 0;
     }
-    engine::LocalNotification n;
-    n.key = key;
-    n.title = Localise(title);
-    n.message = Localise(message);
-    n.channel = kChannel;
-    n.smallIcon = "small_icon";
+    engine::LocalNotification n = Make(key, title, message, oAlert, oSound, oBadge, numberBadge,
+                                       showInForeground, category, threadIosOnly);
     n.largeIcon = "icon";
     n.fireUtcMs = world().clock().NowMs() + int64_t{minutes} * 60'000;
     n.repeatMinutes = repeats ? minutes : 0;
-    n.alert = oAlert;
-    n.sound = oSound;
-    n.showInForeground = showInForeground;
-    n.category = category;
-    n.thread = threadIosOnly;
-    if (oBadge) {
-        n.badgeNumber = numberBadge;
-        n.color = kBadgeColour;
-    }
     ToolbeltLog("PushNotification : " + n.title);
     return world().Service<engine::Platform>().notifications().Schedule(n);
 }
@@ -99,24 +109,11 @@ int PushNotificationManager::SendDailyNotification(const std::string& key, const
                            hour);
         return 0;
     }
-    engine::LocalNotification n;
-    n.key = key;
-    n.title = Localise(title);
-    n.message = Localise(message);
-    n.channel = kChannel;
-    n.smallIcon = "small_icon";
+    engine::LocalNotification n = Make(key, title, message, oAlert, oSound, oBadge, numberBadge,
+                                       showInForeground, category, threadIosOnly);
     n.largeIcon = "large_icon";
     n.fireUtcMs = NextDailyFireMs(world().clock().NowMs(), hour);
     n.repeatMinutes = kMinutesPerDay;
-    n.alert = oAlert;
-    n.sound = oSound;
-    n.showInForeground = showInForeground;
-    n.category = category;
-    n.thread = threadIosOnly;
-    if (oBadge) {
-        n.badgeNumber = numberBadge;
-        n.color = kBadgeColour;
-    }
     ToolbeltLog("PushNotification : daily " + n.title);
     return world().Service<engine::Platform>().notifications().Schedule(n);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/platform/LocalNotifications.h"
 #include "game/services/BaseManager.h"
 
 #include <cstdint>
@@ -40,6 +41,10 @@ public:
 
 private:
     std::string Localise(const std::string& text) const;
+    // What a one-off and a daily notification have in common; the caller sets the time and icon.
+    engine::LocalNotification Make(const std::string& key, const std::string& title, const std::string& message,
+                                   bool oAlert, bool oSound, bool oBadge, int numberBadge, bool showInForeground,
+                                   const std::string& category, const std::string& threadIosOnly) const;
 };
 
 }  // namespace Vornik::Toolbelt
