@@ -145,8 +145,7 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
         json slots = json::array();
         for (const engine::Ref<Vornik::ItemShop>& ref : deals->dailyDeals)
             if (const Vornik::ItemShop* slot = ref.Get())
-                slots.push_back({{"reward", engine::Templates::CleanName(slot->itemReward().path.substr(
-                                                slot->itemReward().path.rfind('/') + 1))},
+                slots.push_back({{"reward", engine::Templates::CleanName(slot->itemReward().ObjectName())},
                                  {"items", slot->nbItems},
                                  {"price", slot->gemPrices},
                                  {"bought", slot->bought}});

@@ -15,6 +15,11 @@ namespace engine {
 struct TemplateRef {
     std::string path;
     bool IsEmpty() const { return path.empty(); }
+    // The name of the object it builds: its file name, which content keeps equal to its root's name.
+    std::string ObjectName() const {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
     bool operator==(const TemplateRef&) const = default;
 };
 

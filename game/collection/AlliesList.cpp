@@ -8,15 +8,6 @@
 
 namespace Vornik {
 
-namespace {
-
-std::string TemplateObjectName(const engine::TemplateRef& t) {
-    const size_t slash = t.path.rfind('/');
-    return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
-}
-
-}  // namespace
-
 void AlliesList::Fields(engine::FieldVisitor& v) {
     v("characterInfo", characterInfo);
     v("characterStats", characterStats);
@@ -45,7 +36,7 @@ void AlliesList::SelectAllTeam() {
             if (!member.IsEmpty()) charaInTeam.push_back(member);
     for (const engine::TemplateRef& member : charaInTeam)
         for (const engine::Ref<UIAlly>& ref : uiAllies)
-            if (UIAlly* c = ref.Get(); c && c->ItemName() == TemplateObjectName(member)) c->Select(true);
+            if (UIAlly* c = ref.Get(); c && c->ItemName() == member.ObjectName()) c->Select(true);
 }
 
 void AlliesList::EquipAlly(UIAlly* newUIA) {
@@ -69,7 +60,7 @@ UIAlly* AlliesList::Card(const std::string& name) {
 }
 
 void AlliesList::NewAlly(const engine::TemplateRef& character) {
-    if (UIAlly* c = Card(TemplateObjectName(character)))
+    if (UIAlly* c = Card(character.ObjectName()))
         c->AddCharacter();
     else
         engine::Log::Warn("won ally \"{}\" has no card; ignored", character.path);

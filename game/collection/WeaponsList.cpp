@@ -11,16 +11,6 @@
 
 namespace Vornik {
 
-namespace {
-
-// The object name a template builds: its file name, which content keeps equal to its root's name.
-std::string TemplateObjectName(const engine::TemplateRef& t) {
-    const size_t slash = t.path.rfind('/');
-    return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
-}
-
-}  // namespace
-
 void WeaponsList::Fields(engine::FieldVisitor& v) {
     v("weaponInfo", weaponInfo);
     v("weaponStats", weaponStats);
@@ -53,7 +43,7 @@ UIWeapon* WeaponsList::Card(const std::string& name) {
 }
 
 void WeaponsList::NewWeapon(const engine::TemplateRef& weapon) {
-    if (UIWeapon* c = Card(TemplateObjectName(weapon)))
+    if (UIWeapon* c = Card(weapon.ObjectName()))
         c->AddWeapon();
     else
         engine::Log::Warn("won weapon \"{}\" has no card; ignored", weapon.path);

@@ -73,17 +73,14 @@ engine::TemplateRef ResourcesManager::_GetMap(int num) {
 }
 
 engine::TemplateRef ResourcesManager::GetSkinTemplate(const std::string& skinNameID) const {
-    for (const auto& skin : playerSkins) {
-        const size_t slash = skin.path.rfind('/');
-        if (skin.path.substr(slash == std::string::npos ? 0 : slash + 1) == skinNameID) return skin;
-    }
+    for (const auto& skin : playerSkins)
+        if (skin.ObjectName() == skinNameID) return skin;
     return {};
 }
 
 SkinInfos* ResourcesManager::GetSkinInfos(const std::string& skinNameID) {
     for (const auto& skin : playerSkins) {
-        const size_t slash = skin.path.rfind('/');
-        if (skin.path.substr(slash == std::string::npos ? 0 : slash + 1) != skinNameID) continue;
+        if (skin.ObjectName() != skinNameID) continue;
         auto& built = _skinObjects[skinNameID];
         if (!built) {
             engine::GameObject* holder = gameObject()->Find("Skins");

@@ -43,11 +43,6 @@ bool IsFinite(const BigNumber& n) {
     return std::isfinite(n.value);
 }
 
-std::string TemplateName(const engine::TemplateRef& t) {
-    const size_t slash = t.path.rfind('/');
-    return slash == std::string::npos ? t.path : t.path.substr(slash + 1);
-}
-
 }  // namespace
 
 void Player::Fields(engine::FieldVisitor& v) {
@@ -368,7 +363,7 @@ void Player::AddTeamMember(const engine::TemplateRef& newMember, bool start) {
 void Player::SaveTeam() {
     if (DataManager* data = dataManager())
         for (size_t i = 0; i < team.size(); ++i)
-            if (!team[i].IsEmpty()) data->SetString(TEAM_MEMBER + std::to_string(i), TemplateName(team[i]));
+            if (!team[i].IsEmpty()) data->SetString(TEAM_MEMBER + std::to_string(i), team[i].ObjectName());
     InitTeam();
 }
 

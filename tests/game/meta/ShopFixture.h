@@ -54,10 +54,7 @@ protected:
     }
     Vornik::Character* Hero() const { return player->character.Get(); }
     // The offered reward template's name ("Early" for "Shop/Early"), empty when none.
-    std::string Offered(int i) const {
-        const std::string& path = Slot(i)->itemReward().path;
-        return path.substr(path.rfind('/') + 1);
-    }
+    std::string Offered(int i) const { return Slot(i)->itemReward().ObjectName(); }
 
     static int ErrorsSince(int64_t since) { return testsupport::ErrorsSince(since); }
 
