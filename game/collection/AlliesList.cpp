@@ -35,8 +35,7 @@ void AlliesList::SelectAllTeam() {
         for (const engine::TemplateRef& member : p->team)
             if (!member.IsEmpty()) charaInTeam.push_back(member);
     for (const engine::TemplateRef& member : charaInTeam)
-        for (const engine::Ref<UIAlly>& ref : uiAllies)
-            if (UIAlly* c = ref.Get(); c && c->ItemName() == member.ObjectName()) c->Select(true);
+        if (UIAlly* c = FindCard(uiAllies, member.ObjectName())) c->Select(true);
 }
 
 void AlliesList::EquipAlly(UIAlly* newUIA) {
@@ -54,9 +53,7 @@ void AlliesList::UnselectOldAlly(const engine::TemplateRef& character) {
 
 UIAlly* AlliesList::Card(const std::string& name) {
     Collect();
-    for (const engine::Ref<UIAlly>& ref : uiAllies)
-        if (UIAlly* c = ref.Get(); c && c->ItemName() == name) return c;
-    return nullptr;
+    return FindCard(uiAllies, name);
 }
 
 void AlliesList::NewAlly(const engine::TemplateRef& character) {
@@ -68,8 +65,7 @@ void AlliesList::NewAlly(const engine::TemplateRef& character) {
 
 void AlliesList::CheckUnlockAllAllies() {
     Collect();
-    for (const engine::Ref<UIAlly>& ref : uiAllies)
-        if (UIAlly* c = ref.Get()) c->CheckUnlock();
+    CheckUnlockAll(uiAllies);
 }
 
 }  // namespace Vornik

@@ -4,6 +4,7 @@
 #include "game/framework/VnBehaviour.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Button;
@@ -107,5 +108,20 @@ private:
     bool _resolved = false;
     engine::Ref<engine::GameObject> _prototypes;
 };
+
+// The card of a roster showing the item called `name`, or null.
+template <typename Card>
+Card* FindCard(const std::vector<engine::Ref<Card>>& cards, const std::string& name) {
+    for (const engine::Ref<Card>& ref : cards)
+        if (Card* c = ref.Get(); c && c->ItemName() == name) return c;
+    return nullptr;
+}
+
+// Every card of a roster opens if the player's level now allows it.
+template <typename Card>
+void CheckUnlockAll(const std::vector<engine::Ref<Card>>& cards) {
+    for (const engine::Ref<Card>& ref : cards)
+        if (Card* c = ref.Get()) c->CheckUnlock();
+}
 
 }  // namespace Vornik

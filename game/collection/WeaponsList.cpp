@@ -37,9 +37,7 @@ void WeaponsList::EquipWeapon(UIWeapon* newUIW) {
 
 UIWeapon* WeaponsList::Card(const std::string& name) {
     StartRoutine();
-    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
-        if (UIWeapon* c = ref.Get(); c && c->ItemName() == name) return c;
-    return nullptr;
+    return FindCard(uiWeapons, name);
 }
 
 void WeaponsList::NewWeapon(const engine::TemplateRef& weapon) {
@@ -51,8 +49,7 @@ void WeaponsList::NewWeapon(const engine::TemplateRef& weapon) {
 
 void WeaponsList::CheckUnlockAllWeapons() {
     StartRoutine();
-    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
-        if (UIWeapon* c = ref.Get()) c->CheckUnlock();
+    CheckUnlockAll(uiWeapons);
 }
 
 }  // namespace Vornik
