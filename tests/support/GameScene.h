@@ -4,16 +4,23 @@
 #include "engine/core/World.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "game/framework/BigNumber.h"
 #include "game/framework/RegisterFramework.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace testsupport {
+
+// A big number as a double, for comparing amounts in tests.
+inline double Value(const Vornik::BigNumber& n) {
+    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
+}
 
 // Error lines logged since the log index `since`.
 inline int ErrorsSince(int64_t since) {

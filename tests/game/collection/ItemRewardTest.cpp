@@ -23,9 +23,7 @@ using namespace Vornik;
 
 namespace {
 
-double Value(const BigNumber& n) {
-    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
-}
+using testsupport::Value;
 
 // Rewards made under the HUD of tests/content/Scenes/Rosters, whose weapons panel holds RareGun.
 class ItemRewardTest : public ::testing::Test {

@@ -24,9 +24,7 @@ using namespace Vornik;
 
 namespace {
 
-double Value(const BigNumber& n) {
-    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
-}
+using testsupport::Value;
 
 // tests/content/Scenes/Rosters: a hero, a HUD whose hidden panels hold a Rare weapon open from level
 // 1 (RareGun) and a Normal one from level 5 (LateClub), and allies Buddy and Pal (level 1) and

@@ -22,9 +22,7 @@ using namespace Vornik;
 
 namespace {
 
-double Value(const BigNumber& n) {
-    return n.value * std::pow(10.0, static_cast<double>(n.exponent));
-}
+using testsupport::Value;
 
 // tests/content/Scenes/Upgrades: a HUD whose upStats are, by position, damage, life, regeneration
 // (gated by damage level 3), attack speed, rewards, critical and a disk-priced row (3 disks per
