@@ -178,7 +178,9 @@ bool Audio::Open(bool headless) {
     const char* driver = SDL_GetCurrentAudioDriver();
     m.heard = !(driver && std::strcmp(driver, "dummy") == 0);
     Mix_AllocateChannels(kChannels);
+    // Nobody hears the dummy driver: making the effects would only delay the first frame.
     for (auto& [name, effect] : m.effects) {
+        if (!m.heard) break;
         std::vector<float> samples;
         if (!Synth::SynthesizeEffect(name, samples)) continue;
         effect.pcm = StereoPcm(samples);

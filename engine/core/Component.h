@@ -103,6 +103,8 @@ private:
     uint8_t _passes = 0b1110;
     uint8_t _listed = 0;
     bool _destroyHooksRun = false;  // OnDestroy delivered; the memory goes at the end of the flush
+    bool _gone = false;             // freed at the end of this flush round: leaves the world's lists
+    bool _hadRoutines = false;      // started a routine once: stopping its routines needs a look
 };
 
 }  // namespace engine

@@ -212,13 +212,12 @@ void World::ActivateTreesOrdered(const std::vector<GameObject*>& roots) {
 
 void World::DiscardDetached(std::unique_ptr<GameObject> object) {
     if (!object) return;
-    std::unordered_set<const Component*> gone;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        for (auto& c : g._components) gone.insert(c.get());
+        for (auto& c : g._components) c->_gone = true;
         for (auto& ch : g._children) collect(*ch);
     };
     collect(*object);
-    auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+    auto isGone = [](const Component* c) { return c->_gone; };
     std::erase_if(_components, isGone);
     std::erase_if(_pendingComponents, isGone);
     for (auto& list : _passLists) std::erase_if(list, isGone);
@@ -290,6 +289,7 @@ RoutineHandle World::StartRoutine(Component& owner, std::unique_ptr<Routine> rou
         return {};
     }
     RoutineHandle h{_nextRoutineId++, owner.Id()};
+    owner._hadRoutines = true;
     _pendingRoutines.push_back({h.id, owner.Id(), std::move(routine)});
     return h;
 }
@@ -302,6 +302,9 @@ void World::StopRoutine(const RoutineHandle& handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    // Most components never run a routine; looking through every routine for each of them would
+    // make destroying many things at once cost their number times the routines'.
+    if (!owner._hadRoutines) return;
     const ObjectId id = owner.Id();
     for (auto* list : {&_routines, &_pendingRoutines})
         for (auto& e : *list)
@@ -445,7 +448,7 @@ void World::RunDestroyHooks(GameObject& o) {
     }
 }
 
-void World::DestroyNow(GameObject& o, std::unordered_set<const Component*>& gone,
+void World::DestroyNow(GameObject& o, std::vector<Component*>& gone,
                        std::vector<std::unique_ptr<GameObject>>& freed) {
     // Already taken down with an ancestor destroyed earlier in this flush.
     const GameObject* top = &o;
@@ -458,7 +461,10 @@ void World::DestroyNow(GameObject& o, std::unordered_set<const Component*>& gone
     }
     RunDestroyHooks(o);
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        for (auto& c : g._components) gone.insert(c.get());
+        for (auto& c : g._components) {
+            c->_gone = true;
+            gone.push_back(c.get());
+        }
         for (auto& ch : g._children) collect(*ch);
     };
     collect(o);
@@ -473,7 +479,7 @@ void World::FlushDestroys() {
     while (!_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(_destroyQueue);
-        std::unordered_set<const Component*> gone;
+        std::vector<Component*> gone;  // each marked _gone: membership is a flag, not a lookup
         std::vector<std::unique_ptr<GameObject>> freed;
         std::vector<Component*> loose;  // components destroyed on their own
         for (ObjectId id : batch) {
@@ -482,17 +488,18 @@ void World::FlushDestroys() {
             if (auto* go = dynamic_cast<GameObject*>(ob)) {
                 DestroyNow(*go, gone, freed);
             } else if (auto* c = dynamic_cast<Component*>(ob)) {
-                if (c->_destroyHooksRun || gone.count(c)) continue;
+                if (c->_destroyHooksRun || c->_gone) continue;
                 StopRoutinesOf(*c);
                 DisableComponent(*c);
                 c->_destroyHooksRun = true;
                 if (c->_woken) c->OnDestroy();
-                gone.insert(c);
+                c->_gone = true;
+                gone.push_back(c);
                 loose.push_back(c);
             }
         }
         if (!gone.empty()) {
-            auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+            auto isGone = [](const Component* c) { return c->_gone; };
             std::erase_if(_components, isGone);
             std::erase_if(_pendingComponents, isGone);
             for (auto& list : _passLists) std::erase_if(list, isGone);

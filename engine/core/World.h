@@ -144,7 +144,7 @@ private:
     void StepRoutines();
     void FlushDestroys();
     void FlushPending();
-    void DestroyNow(GameObject& object, std::unordered_set<const Component*>& gone,
+    void DestroyNow(GameObject& object, std::vector<Component*>& gone,
                     std::vector<std::unique_ptr<GameObject>>& freed);
     void RunDestroyHooks(GameObject& object);
     void ListInPasses(Component& c);
