@@ -33,7 +33,9 @@ std::string StorePath(const std::string& dataDir) {
     return dataDir + "/save.db";
 }
 
-DataDirLock::~DataDirLock() { Release(); }
+DataDirLock::~DataDirLock() {
+    Release();
+}
 
 bool DataDirLock::Acquire(const std::string& dataDir, std::string& error) {
     Release();

@@ -3,19 +3,19 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <sys/statvfs.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
-#include <cstring>
-#include <vector>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -180,8 +180,8 @@ std::string StoreFile::TempPath(const std::string& destPath) {
 
 void StoreFile::RemoveStaleTemps(const std::string& storePath) {
     std::error_code ec;
-    const fs::path folder = fs::path(storePath).parent_path().empty() ? fs::path(".")
-                                                                        : fs::path(storePath).parent_path();
+    const fs::path folder =
+        fs::path(storePath).parent_path().empty() ? fs::path(".") : fs::path(storePath).parent_path();
     const std::string base = fs::path(storePath).filename().string();
     std::vector<std::string> stale;
     for (const std::string& dest : {base, base + ".bak"}) {

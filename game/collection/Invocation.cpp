@@ -117,6 +117,7 @@ void Invocation::Buy() {
     }
     Player* p = player();
     if (!p || !p->CanBuyWithGems(gemPrice)) return;
+    DataManager::Transaction t(dataManager());
     p->UseGems(gemPrice);
     Summoned();
 }

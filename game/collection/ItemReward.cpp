@@ -139,6 +139,8 @@ void ItemReward::Reward() {
     _paid = true;
     Player* p = player();
     DataManager* d = dataManager();
+    // A prize and the wallet in one commit.
+    DataManager::Transaction t(d);
     if (coins.value > 0) {
         if (p) p->AddCoins(coins * static_cast<double>(d ? d->GetLevel() : DataManager::DEFAULT_LEVEL));
     } else if (gems > 0) {

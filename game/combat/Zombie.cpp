@@ -212,7 +212,9 @@ void Zombie::Dead() {
         StatsManager* stats = hero ? hero->statsManager() : nullptr;
         const double goldDrop = stats ? stats->ValueOr(StatType::GoldDropMultiplier, 1) : 1;
         const double bonus = static_cast<double>(p->bonusCoins.value()) / 100;
-        p->AddCoins(r + r * (bonus * goldDrop));
+        // Kill coins wait for the next write of the wallet: a commit per kill would cost more than the
+        // few seconds of coins a crash can lose.
+        p->AddCoins(r + r * (bonus * goldDrop), false);
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {

@@ -247,14 +247,11 @@ void DailyMission::OnClick() {
 
 void DailyMission::Reward() {
     if (!IsCollectable()) return;
-    // The payment and the mission's state reach the store together: a collected mission must not
-    // come back after a crash and pay a second time, nor be stored as collected with its coins lost
-    // (coins otherwise wait for the save signal; gems are stored at once anyway).
+    // The payment and the mission's state reach the store in one commit: a collected mission must
+    // not come back after a crash and pay a second time, nor be stored as collected with its coins lost.
+    DataManager::Transaction t(dataManager());
     if (Player* p = player()) {
-        if (coinsR.value > 0) {
-            p->AddCoins(GetRewardAmount());
-            p->Save();
-        }
+        if (coinsR.value > 0) p->AddCoins(GetRewardAmount());
         if (gemsReward > 0) p->AddGems(gemsReward);
     }
     gameObject()->SetActive(false);

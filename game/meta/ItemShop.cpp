@@ -166,12 +166,15 @@ void ItemShop::Buy() {
     if (bought || _itemReward.IsEmpty()) return;
     Player* p = player();
     if (!p) return;
-    p->UseGems(gemPrices);
-    bought = true;
+    {
+        // Kept at once, in the commit of its price: after a crash the deal must still read as bought.
+        DataManager::Transaction t(dataManager());
+        p->UseGems(gemPrices);
+        bought = true;
+        if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
+    }
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
-    // Kept at once: after a crash the deal must still read as bought.
-    if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
     Game* g = game();
     MenuGame* hud = g ? g->menuGame.Get() : nullptr;
     engine::GameObject* at = hud ? hud->rewardPos.Get() : nullptr;

@@ -72,10 +72,16 @@ void PopupOfflineGain::Collect() {
     // Emptied before paying: a second click (a button authored outside the pop-up) pays nothing.
     const BigNumber amount = _amount;
     _amount = BigNumber();
+    // The coins and a save of the moment they were paid at, in one commit: a restart after a crash
+    // measures the time away from here and pays nothing twice, and the energy and the board keep the
+    // time away they were given.
+    DataManager* d = dataManager();
+    DataManager::Transaction t(d);
     if (Player* p = player())
         p->AddCoins(amount);
     else
         engine::Log::Warn("offline gain: no player to pay");
+    if (d && amount.value > 0) d->Save();
     if (engine::GameObject* p = popup.Get()) p->SetActive(false);
 }
 

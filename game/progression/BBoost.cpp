@@ -101,10 +101,15 @@ void BBoost::Buy() {
         UpdateButton();
         return;
     }
-    p->UseGems(gemPrice);
-    if (DataManager* d = dataManager())
-        d->SetString(BOOST_END, engine::Clock::FormatIso(world().clock().NowMs() +
-                                                         static_cast<int64_t>(duration) * 1000));
+    {
+        // The price and the boost's end in one commit: a restart after a crash runs what was paid for.
+        DataManager* d = dataManager();
+        DataManager::Transaction t(d);
+        p->UseGems(gemPrice);
+        if (d)
+            d->SetString(BOOST_END, engine::Clock::FormatIso(world().clock().NowMs() +
+                                                             static_cast<int64_t>(duration) * 1000));
+    }
     if (Game* g = game()) g->EventBoost();
 }
 

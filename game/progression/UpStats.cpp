@@ -164,14 +164,19 @@ void UpStats::Upgrade() {
     SpawnFx();
     if (Cam* c = cam()) c->CamShakeMicro();
     const int h = Level();
-    if (DataManager* d = dataManager()) d->SetInt(LevelKey(), h + 1);
-    if (Player* p = player()) {
-        if (diskPriceBase != 0)
-            p->UseDisk(DiskPrice(h));
-        else
-            p->UseCoins(CoinPrice(h));
-        p->SetStats();
+    {
+        // The level and its price in one commit: a crash keeps both or neither.
+        DataManager* d = dataManager();
+        DataManager::Transaction t(d);
+        if (d) d->SetInt(LevelKey(), h + 1);
+        if (Player* p = player()) {
+            if (diskPriceBase != 0)
+                p->UseDisk(DiskPrice(h));
+            else
+                p->UseCoins(CoinPrice(h));
+        }
     }
+    if (Player* p = player()) p->SetStats();
     if (MenuGame* hud = Hud())
         if (Mission* m = hud->currentMission()) m->UpdateMission();
     if (Game* g = game()) g->EventUpgrade();
