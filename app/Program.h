@@ -9,7 +9,7 @@
 namespace engine {
 class World;
 class Renderer;
-}
+}  // namespace engine
 
 namespace vornikapp {
 
@@ -42,6 +42,10 @@ public:
     // so the game saves on the way out.
     void WatchStopFlag(const volatile std::sig_atomic_t* flag) { _stopFlag = flag; }
     int64_t framesRun() const { return _frames; }
+    // After Quit: whether the save store refused any write during the run (the game went on from
+    // memory), and the one line that said so on standard error.
+    bool saveFailed() const { return !_saveFailure.empty(); }
+    const std::string& saveFailure() const { return _saveFailure; }
     double realTimeRun() const { return _realTime; }
 
     // A PNG of the current frame; opens a headless renderer on first use when there is no window.
@@ -63,6 +67,7 @@ private:
     bool _textInput = false;
     int64_t _frames = 0;
     double _realTime = 0;
+    std::string _saveFailure;
 };
 
 // Where the content folder is: --content, $VORNIK_CONTENT, next to the program, or the source tree.

@@ -38,6 +38,9 @@ int CheckContent(const vornikapp::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) then fails the write like a full disk, which the save store
+    // reports and retries, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     vornikapp::Options options;
     const vornikapp::ParseResult parsed = vornikapp::ParseCommandLine(argc, argv, options);
     if (parsed.outcome == vornikapp::ParseOutcome::Exit) return parsed.exitCode;
@@ -48,7 +51,6 @@ int main(int argc, char** argv) {
 
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);
-
 
     // Found unwritable now rather than after hours of play.
     if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
     vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
     if (options.driver) {
         vornikapp::Driver driver(program);
-        return driver.Serve(std::cin, std::cout);
+        const int served = driver.Serve(std::cin, std::cout);
+        return program.saveFailed() ? 1 : served;
     }
     // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
     // its usual meaning there.
