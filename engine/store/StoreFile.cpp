@@ -282,10 +282,8 @@ bool StoreFile::CreateSchema(sqlite3* db, std::string& error) {
     std::string sql =
         fmt::format("BEGIN IMMEDIATE; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
                     kApplicationId, kSchemaVersion, kCreateTable);
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : "unknown error";
-    sqlite3_free(message);
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = DescribeError(db, sqlite3_extended_errcode(db), sqlite3_db_filename(db, "main"));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
