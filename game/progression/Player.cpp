@@ -322,13 +322,23 @@ int Player::UpgradeLevel(int row) const {
     return data ? data->GetInt(title + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel) : kUnsavedUpgradeLevel;
 }
 
+int Player::StatLevel(int row) const {
+    const int level = UpgradeLevel(row);
+    const std::string title = UpgradeTitle(row);
+    const DataManager* data = dataManager();
+    if (title.empty() || !data) return level;
+    const long long disk = data->GetInt(title + UpStats::DISK_LEVEL_SUFFIX, UpStats::kFirstLevel);
+    const long long sum = static_cast<long long>(level) + std::max<long long>(0, disk - UpStats::kFirstLevel);
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
 void Player::SetStats() {
     const Character* c = hero();
     const StatsManager* stats = c ? c->gameObject()->GetComponent<StatsManager>() : nullptr;
     const auto stat = [stats](StatType type, float fallback) {
         return stats ? stats->ValueOr(type, fallback) : fallback;
     };
-    const auto level = [this](int row) { return static_cast<float>(UpgradeLevel(row)); };
+    const auto level = [this](int row) { return static_cast<float>(StatLevel(row)); };
 
     const float a = kBaseDamage + _damagesPerLevels * level(kDamageRow);
     damages = stat(StatType::AttackDamageMultiplier, 1) * (a + a * bonusDMG.value() / kPercent);

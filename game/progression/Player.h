@@ -129,6 +129,9 @@ public:
     std::string UpgradeTitle(int row) const;
     // The saved level of the upgrade row at that position; 0 when there is no row there.
     int UpgradeLevel(int row) const;
+    // The level the stat of that row is computed from: the row's level plus the levels bought on
+    // the challenges' disk-priced row of the same title.
+    int StatLevel(int row) const;
     // Writes the coins; run by the data store's save signal.
     void Save();
 

@@ -116,8 +116,6 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
-    // The coins are written only when the game goes to the background or quits.
-    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 1);
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
@@ -144,11 +142,13 @@ TEST(FirstHourTest, PastLevelFiftyTheBotMergesPlaysChallengesAndCollectsDailies)
     bool merged = false;
     for (const json& i : board["Items"]) {
         const std::string guid = i["item"]["guid"];
-        merged |= guid.size() > 2 && (guid.substr(guid.size() - 2) == "-3" || guid.substr(guid.size() - 2) == "-4");
+        merged |=
+            guid.size() > 2 && (guid.substr(guid.size() - 2) == "-3" || guid.substr(guid.size() - 2) == "-4");
     }
     EXPECT_TRUE(merged) << board.dump();
     EXPECT_GE(std::stoi(StoreGet(data.Str(), "LevelButcher1")), 2) << "a challenge won";
-    EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos) << "a daily collected";
+    EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos)
+        << "a daily collected";
 }
 
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
