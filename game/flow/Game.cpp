@@ -9,6 +9,7 @@
 #include "game/flow/MenuHome.h"
 #include "game/flow/MenuLose.h"
 #include "game/flow/MenuWin.h"
+#include "game/flow/PopupQueue.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/level/Map.h"
@@ -25,11 +26,16 @@ constexpr const char* kLoopKey = "Loop";
 
 const char* Game::StateName(States s) {
     switch (s) {
-        case States::None: return "None";
-        case States::Home: return "Home";
-        case States::Playing: return "Playing";
-        case States::Lose: return "Lose";
-        case States::Win: return "Win";
+        case States::None:
+            return "None";
+        case States::Home:
+            return "Home";
+        case States::Playing:
+            return "Playing";
+        case States::Lose:
+            return "Lose";
+        case States::Win:
+            return "Win";
     }
     return "None";
 }
@@ -44,19 +50,35 @@ void Game::Fields(engine::FieldVisitor& v) {
     v("menuDailyMissions", menuDailyMissions);
 }
 
-Map* Game::map() const { return _map.Get(); }
+Map* Game::map() const {
+    return _map.Get();
+}
 
 void Game::Wake() {
     VnBehaviour::Wake();
     setGame(this);
 }
 
-void Game::Start() { setState(States::Home); }
+void Game::Start() {
+    setState(States::Home);
+}
 
 void Game::HideMenus() {
     if (MenuHome* m = menuHome.Get()) m->Hide();
     if (MenuLose* m = menuLose.Get()) m->Hide();
     if (MenuWin* m = menuWin.Get()) m->Hide();
+}
+
+void Game::ShowEndOfLevelMenu(AMenu& menu) {
+    PopupQueue* queue = PopupQueue::Of(*this);
+    if (!queue) {
+        menu.Display();
+        return;
+    }
+    engine::Ref<AMenu> ref = &menu;
+    queue->RequestActivation(menu.gameObject(), PopupPriority::EndOfLevel, [ref] {
+        if (AMenu* m = ref.Get()) m->Back();
+    });
 }
 
 void Game::setState(States s) {
@@ -67,8 +89,10 @@ void Game::setState(States s) {
     switch (s) {
         case States::Home:
             HideMenus();
-            if (MenuHome* m = menuHome.Get()) m->Display();
-            else setState(States::Playing);  // a scene without a home screen still plays
+            if (MenuHome* m = menuHome.Get())
+                m->Display();
+            else
+                setState(States::Playing);  // a scene without a home screen still plays
             Reset();
             break;
         case States::Playing:
@@ -79,7 +103,7 @@ void Game::setState(States s) {
         case States::Lose:
             if (services) services->OnGameFinished(false, 0);
             HideMenus();
-            if (MenuLose* m = menuLose.Get()) m->Display();
+            if (MenuLose* m = menuLose.Get()) ShowEndOfLevelMenu(*m);
             break;
         case States::Win: {
             if (ResourcesManager* r = resourcesManager()) r->mapLast = {};
@@ -92,10 +116,11 @@ void Game::setState(States s) {
                 if (MenuDailyMissions* dm = menuDailyMissions.Get()) dm->UpdateDailyRewards();
             }
             HideMenus();
-            if (MenuWin* w = menuWin.Get()) w->Display();
+            if (MenuWin* w = menuWin.Get()) ShowEndOfLevelMenu(*w);
             break;
         }
-        case States::None: break;
+        case States::None:
+            break;
     }
 }
 
@@ -119,7 +144,8 @@ void Game::Reset() {
     }
     const engine::TemplateRef t = r->GetMap();
     if (t.IsEmpty()) {
-        engine::Log::Error("Game.Reset: no map template for map level {}", dataManager() ? dataManager()->GetMapLevel() : 0);
+        engine::Log::Error("Game.Reset: no map template for map level {}",
+                           dataManager() ? dataManager()->GetMapLevel() : 0);
         return;
     }
     engine::GameObject* instance = engine::Templates::Instantiate(world(), t, gameObject());

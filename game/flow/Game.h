@@ -5,6 +5,7 @@
 
 namespace Vornik {
 
+class AMenu;
 class Map;
 class MenuDailyMissions;
 class MenuGame;
@@ -79,6 +80,9 @@ public:
 
 private:
     void HideMenus();
+    // Through the pop-up queue: an end-of-level menu takes the screen from any pop-up, which comes
+    // back once the menu closes.
+    void ShowEndOfLevelMenu(AMenu& menu);
     void UpdateMission();
 
     States _state = States::None;
