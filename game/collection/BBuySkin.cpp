@@ -108,6 +108,7 @@ void BBuySkin::OnClick() {
         Player* p = player();
         if (!p || !p->CanBuyWithGems(price)) return;
         p->UseGems(price);
+        Cue("buy");
     }
     GiveReward();
 }

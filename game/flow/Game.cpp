@@ -43,6 +43,8 @@ const char* Game::StateName(States s) {
 void Game::Fields(engine::FieldVisitor& v) {
     v("purcentageZombHpPerLoop", purcentageZombHpPerLoop);
     v("purcentageZombDmgPerLoop", purcentageZombDmgPerLoop);
+    v("killStreakKills", killStreakKills);
+    v("killStreakSeconds", killStreakSeconds);
     v("menuHome", menuHome);
     v("menuGame", menuGame);
     v("menuLose", menuLose);
@@ -102,13 +104,16 @@ void Game::setState(States s) {
             break;
         case States::Lose:
             if (services) services->OnGameFinished(false, 0);
+            Cue("lose");
             HideMenus();
             if (MenuLose* m = menuLose.Get()) ShowEndOfLevelMenu(*m);
             break;
         case States::Win: {
             if (ResourcesManager* r = resourcesManager()) r->mapLast = {};
             if (services) services->OnGameFinished(true, 0);
+            Cue("win");
             if (WinMovesLevelOn()) {
+                Cue("level.up");
                 if (DataManager* d = dataManager()) {
                     d->NextLevel();
                     d->NextMapLevel(1);
@@ -160,18 +165,21 @@ void Game::UpdateMission() {
 }
 
 void Game::EventUpgrade() {
+    Cue("upgrade");
     ++SessionUpgrades;
     OnUpgrade.Invoke();
     UpdateMission();
 }
 
 void Game::EventAllyUpgrade() {
+    Cue("card.level");
     ++SessionAllyUpgrades;
     OnAllyUpgrade.Invoke();
     UpdateMission();
 }
 
 void Game::EventWeaponUpgrade() {
+    Cue("card.level");
     ++SessionWeaponUpgrades;
     OnWeaponUpgrade.Invoke();
     UpdateMission();
@@ -179,6 +187,13 @@ void Game::EventWeaponUpgrade() {
 
 void Game::EventZombieKilled() {
     ++zombiesKilled;
+    // A streak is felt: so many kills inside a short window, counted again from zero after it.
+    const double now = world().time.time;
+    if (now - _streakStart > killStreakSeconds) {
+        _streakStart = now;
+        _streakKills = 0;
+    }
+    if (++_streakKills == killStreakKills) Cue("kill.streak");
     Onkill.Invoke();
     UpdateMission();
 }

@@ -25,6 +25,9 @@ public:
     float purcentageZombHpPerLoop = 0.25f;
     float purcentageZombDmgPerLoop = 10;
     bool popupDisplayed = false;
+    // This many kills within this many seconds of game time make a streak the player feels.
+    int killStreakKills = 3;
+    float killStreakSeconds = 2;
     int NbOfGames = 0;
 
     engine::Event<> OnUpgrade;
@@ -86,6 +89,8 @@ private:
     void UpdateMission();
 
     States _state = States::None;
+    double _streakStart = -1e9;
+    int _streakKills = 0;
     engine::Ref<Map> _map;
 };
 

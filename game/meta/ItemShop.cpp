@@ -167,6 +167,7 @@ void ItemShop::Buy() {
     Player* p = player();
     if (!p) return;
     p->UseGems(gemPrices);
+    Cue("buy");
     bought = true;
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
