@@ -19,12 +19,14 @@
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
 #include "game/framework/VnBehaviour.h"
 #include "game/level/Map.h"
 #include "game/merge/Chest.h"
 #include "game/merge/Energy.h"
 #include "game/merge/Generator.h"
 #include "game/merge/Item.h"
+#include "game/merge/ItemObserver.h"
 #include "game/merge/MergeController.h"
 #include "game/merge/MergeGrid.h"
 #include "game/meta/ButtonDailyMissions.h"
@@ -320,7 +322,7 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
     // selects it, the next one uses it.
     const bool room = std::any_of(grid->slots().begin(), grid->slots().end(),
                                   [grid](const Vornik::Slot* s) { return !grid->ItemAt(s); });
-    if (!room) return false;
+    if (!room) return ClearBoard(panels, items);
     for (const Vornik::Item* i : items) {
         if (i->status() != Status::Mergable) continue;
         const auto* chest = dynamic_cast<const Vornik::Chest*>(i->action.get());
@@ -330,6 +332,36 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
         if (useful && Press(i->gameObject())) return true;
     }
     return false;
+}
+
+bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items) {
+    // A full board with nothing to merge wastes the energy: the cheapest loose piece goes (sold, or
+    // trashed when it sells for nothing), as a player makes room for the generator.
+    const Vornik::ItemObserver* observer = panels.GetComponentInChildren<Vornik::ItemObserver>();
+    const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
+    if (!observer || !resources) return false;
+    if (Active(observer->popupValidate.Get())) return Press(ObjectOf(observer->bYes));
+    if (_clearing) {
+        _clearing = false;
+        if (Press(ObjectOf(observer->bSell)) || Press(ObjectOf(observer->bTrash))) return true;
+    }
+    const Vornik::Item* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    for (const Vornik::Item* i : items) {
+        if (i->status() != Vornik::Item::Status::Mergable) continue;
+        if (dynamic_cast<const Vornik::Chest*>(i->action.get()) ||
+            dynamic_cast<const Vornik::Generator*>(i->action.get()))
+            continue;
+        const Vornik::ItemSettings* kind = resources->GetItemSettings(i->guid);
+        const int price = kind ? kind->price : 0;
+        if (price < cheapestPrice) {
+            cheapest = i;
+            cheapestPrice = price;
+        }
+    }
+    if (!cheapest || !Press(cheapest->gameObject())) return false;
+    _clearing = true;
+    return true;
 }
 
 void Autoplay::DragBetween(engine::Vec2 from, engine::Vec2 to) {
@@ -637,8 +669,16 @@ void Autoplay::LookForUnlocks() {
         if (card->Level() >= 1) Unlocked(kind + card->ItemName() + ":owned");
     }
     if (const Vornik::MergeGrid* grid = hud->gameObject()->GetComponentInChildren<Vornik::MergeGrid>(true);
-        grid && grid->built())
-        for (const Vornik::Item* i : grid->items()) Unlocked("merge:" + i->guid);
+        grid && grid->built()) {
+        // The pieces a new board starts with come with the tab: only later kinds are news.
+        const bool startingBoard = !_boardLooked;
+        _boardLooked = true;
+        for (const Vornik::Item* i : grid->items())
+            if (startingBoard)
+                _seen["merge:" + i->guid] = true;
+            else
+                Unlocked("merge:" + i->guid);
+    }
     _firstLook = false;
 }
 

@@ -12,6 +12,9 @@
 namespace engine {
 class GameObject;
 }
+namespace Vornik {
+class Item;
+}
 
 namespace vornikapp {
 
@@ -112,6 +115,9 @@ private:
     int GemsWanted() const;
     bool DecideDailies();
     bool DecideMerge(const engine::GameObject& panels);
+    // Makes room on a full board with nothing to merge: selects the cheapest loose piece, then sells
+    // or trashes it and confirms.
+    bool ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items);
     // Presses at `from`, moves to `to` over a few frames and releases there (a drag of a piece).
     void DragBetween(engine::Vec2 from, engine::Vec2 to);
     bool CloseOverlay();
@@ -134,6 +140,7 @@ private:
     std::vector<PointerStep> _pending;
     size_t _pendingAt = 0;
     bool _dismissing = false;
+    bool _clearing = false;  // a piece was selected to make room
     double _nextAction = 0;  // real time
     int64_t _actions = 0;
 
@@ -161,6 +168,7 @@ private:
     std::map<std::string, int> _uses;
     std::map<std::string, bool> _seen;  // unlock name -> already there
     bool _firstLook = true;
+    bool _boardLooked = false;
 
     std::vector<Snapshot> _levels;
     std::vector<Snapshot> _samples;

@@ -48,6 +48,11 @@ def check(report, hours):
         results.append((name, ok, figure))
 
     times = [t for t in report["levelTimes"] if t["start"] < end]
+    # The level the run ended on counts for the time it had held the bot by then.
+    levels = report["levels"]
+    if levels and levels[-1]["gameTime"] < end:
+        times.append({"level": levels[-1]["level"], "start": levels[-1]["gameTime"],
+                      "seconds": end - levels[-1]["gameTime"], "losses": 0})
     first3 = [t["seconds"] for t in times if t["start"] < 3 * HOUR]
     rest = [t["seconds"] for t in times]
     worst3 = max(first3, default=0)
