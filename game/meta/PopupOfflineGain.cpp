@@ -64,7 +64,7 @@ void PopupOfflineGain::Wake() {
     _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
     if (engine::GameObject* p = popup.Get()) p->SetActive(show);
     if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount, BigNumberFormatter::BASE_FORMAT));
+        t->SetText(BigNumberFormatter::Format(_amount));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 
