@@ -61,17 +61,20 @@ int main(int argc, char** argv) {
     vornikapp::Program program(options);
     if (!program.Start()) return 1;
     vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
+    int code = 0;
     if (options.driver) {
         vornikapp::Driver driver(program);
-        const int served = driver.Serve(std::cin, std::cout);
-        return program.saveFailed() ? 1 : served;
+        code = driver.Serve(std::cin, std::cout);
+        if (program.saveFailed()) code = 1;
+    } else {
+        // Only the frame loop watches the flag; the driver ends when its input ends, so a signal
+        // keeps its usual meaning there.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        program.WatchStopFlag(&gStop);
+        code = program.Run();
     }
-    // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
-    // its usual meaning there.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    program.WatchStopFlag(&gStop);
-    int code = program.Run();
+    // A driven session is played by the same bot, so its report is as much wanted as a headless one's.
     if (bot && !options.report.empty()) {
         std::string error;
         if (!vornikapp::WriteBalanceReport(*bot, options.report, error)) {

@@ -140,8 +140,10 @@ void Zombie::TakeDamages(float damageValue) {
         hp -= hit.damage + hit.damage / 100 * bonus;
     }
     SpawnPopUp(hit);
-    if (hit.critical)
+    if (hit.critical) {
+        Cue("hit.critical");
         if (Cam* c = cam()) c->CamShakeLight();
+    }
 
     if (hp <= 0) {
         Dead();
@@ -201,6 +203,7 @@ void Zombie::Dead() {
     TweenLifeBar(0);
     LifeBarFill::Set(hpFill.Get(), 0);
     if (Cam* c = cam()) c->CamShakeStrong();
+    Cue("zombie.death");
     if (ZombieAnimator* a = zombieAnimator()) a->SetAnim(AnimType::Die, true, 0);
     if (ZombieMovement* m = zombieMovement()) m->SetCanMove(false);
     if (ZombieAttack* a = zombieAttack()) a->SetCanAttack(false);
@@ -215,6 +218,7 @@ void Zombie::Dead() {
         // Kill coins wait for the next write of the wallet: a commit per kill would cost more than the
         // few seconds of coins a crash can lose.
         p->AddCoins(r + r * (bonus * goldDrop), false);
+        Cue("coin");
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {

@@ -57,12 +57,12 @@ void ItemObserver::Wake() {
     if (engine::Button* b = bRefill_Gems.Get())
         b->onClick.AddListener(this, [this] {
             Player* p = player();
-            if (!p || !_item || !p->CanBuyWithGems(priceGemsRefill)) return;
-            SetShown(bRefill_Gems.Get(), false);
+            if (!p || !_item) return;
             // The gems and the refilled generator in one commit (the board is otherwise written
             // only on the save signal).
             DataManager::Transaction t(dataManager());
-            p->UseGems(priceGemsRefill);
+            if (!p->BuyWithGems(*this, priceGemsRefill)) return;
+            SetShown(bRefill_Gems.Get(), false);
             if (_onRefill) _onRefill();
             SaveBoard();
         });
