@@ -146,6 +146,11 @@ double Amount(const SavedFile& f, const std::string& key) {
     return j.value("value", 0.0) * std::pow(10.0, j.value("exponent", 0.0));
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The coin-priced upgrade rows of the shipped content: what each level costs.
 struct CoinRow {
     std::string levelKey;
@@ -273,6 +278,13 @@ TEST_F(KillNineTest, APurchaseBurstKeepsTheWalletWhereverItIsKilled) {
         for (size_t i = 0; i < replies.size(); ++i)
             bought += burst[i]["cmd"] == "click" && replies[i].value("ok", false) &&
                       !replies[i].value("blocked", true);
+
+        // The killed run's log is whole up to its end, and the one before it is kept beside it.
+        EXPECT_NE(ReadText(_data.Str() + "/vornik.log").find("(seed " + std::to_string(run + 1) + ","),
+                  std::string::npos);
+        if (run > 0)
+            EXPECT_NE(ReadText(_data.Str() + "/vornik.log.1").find("(seed " + std::to_string(run) + ","),
+                      std::string::npos);
 
         const SavedFile now = ReadSave(SavePath());
         CheckAfterKill(now, before,
