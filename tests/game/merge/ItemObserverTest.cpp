@@ -48,6 +48,11 @@ TEST_F(ItemObserverTest, SellingPaysThePriceOnceAndNoKeepsThePiece) {
 TEST_F(ItemObserverTest, ASaleAndARefillSurviveACrashWithTheirPayment) {
     Vornik::Player* p = Vornik::VnBehaviour::PLAYER.Get();
     Place("a2", 1);
+    const auto saveSignal = [this] {
+        scene.world->Pause(true);
+        scene.world->Pause(false);
+    };
+    saveSignal();  // the piece is in the saved board
     Tap(1);
     observer->Sell();
     observer->OnYes();
@@ -61,6 +66,7 @@ TEST_F(ItemObserverTest, ASaleAndARefillSurviveACrashWithTheirPayment) {
     };
     Tap(11);
     Tap(11);  // one charge used: the refills are offered
+    saveSignal();
     const int full = charges() + 1;
     p->AddGems(1500 - p->Gems());  // the refill's price
     observer->bRefill_Gems->Click();
