@@ -491,6 +491,25 @@ TEST_F(RefusedWriteTest, RefusedKeysStayUnsavedAndGoWithTheNextCommit) {
     }
 }
 
+// A disk that takes no more bytes is not a damaged save: the open fails naming the cause, and the
+// file is left exactly where it is.
+TEST_F(RefusedWriteTest, AnOpenThatCannotWriteSaysWhyAndMovesNothing) {
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    _store.SetInt("LEVEL1", 9);
+    _store.Close();
+    rlimit none = _oldLimit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    OpenResult r = _store.Open(StorePath());
+    AllowWrites();
+    EXPECT_EQ(r.status, OpenResult::Status::Failed);
+    EXPECT_EQ(r.message.find("integrity"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("cannot grow"), std::string::npos) << r.message;
+    EXPECT_TRUE(DamagedFiles().empty());
+    ASSERT_TRUE(Reopen().Ok());
+    EXPECT_EQ(_store.GetInt("LEVEL1"), 9);
+}
+
 TEST_F(RefusedWriteTest, ARefusedImportChangesNothingInMemoryEither) {
     ASSERT_TRUE(_store.Open(StorePath()).Ok());
     _store.SetInt("a", 1);
