@@ -18,19 +18,6 @@ namespace {
 
 constexpr double kMsPerMinute = 60'000.0;
 
-// multiplicator^(level − 1). The double power overflows near level 14,500 at 1.05; past that the
-// power is rebuilt from its logarithm so the amount keeps growing instead of saturating.
-BigNumber LevelFactor(double multiplicator, int level) {
-    const double exponent = static_cast<double>(level) - 1.0;
-    const double power = std::pow(multiplicator, exponent);
-    if (std::isfinite(power)) return BigNumber(power);
-    if (!(multiplicator > 0)) return BigNumber();
-    const double log10 = exponent * std::log10(multiplicator);
-    if (!std::isfinite(log10)) return BigNumber();
-    const double thousands = std::floor(log10 / 3.0) * 3.0;
-    return BigNumber(std::pow(10.0, log10 - thousands), static_cast<int64_t>(thousands));
-}
-
 }  // namespace
 
 void PopupOfflineGain::Fields(engine::FieldVisitor& v) {
@@ -49,7 +36,7 @@ void PopupOfflineGain::Fields(engine::FieldVisitor& v) {
 BigNumber PopupOfflineGain::Amount(const BigNumber& baseCoin, double multiplicator, int level,
                                    double minutes) {
     // A negative or NaN operand multiplies as zero, so a clock set back pays nothing.
-    return baseCoin * LevelFactor(multiplicator, level) * minutes;
+    return baseCoin * BigPower(multiplicator, static_cast<double>(level) - 1.0) * minutes;
 }
 
 void PopupOfflineGain::Wake() {
