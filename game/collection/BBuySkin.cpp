@@ -107,6 +107,7 @@ void BBuySkin::OnClick() {
     if (price > 0) {
         Player* p = player();
         if (!p || !p->BuyWithGems(*this, price)) return;
+        Cue("buy");
     }
     GiveReward();
 }

@@ -81,6 +81,21 @@ void Invocation::Fields(engine::FieldVisitor& v) {
     v("allyOnly", allyOnly);
 }
 
+const char* Invocation::SummonCue(RarityTier tier) {
+    switch (tier) {
+        case RarityTier::Rare:
+            return "summon.rare";
+        case RarityTier::Epic:
+            return "summon.epic";
+        case RarityTier::Legendary:
+            return "summon.legendary";
+        case RarityTier::Nightmare:
+            return "summon.nightmare";
+        default:
+            return "summon.normal";
+    }
+}
+
 void Invocation::Start() {
     _rewardNbBase = rewardsNb;
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { Buy(); });
@@ -127,6 +142,7 @@ void Invocation::PayWaiting() {
 }
 
 void Invocation::Summoned() {
+    Cue("summon");
     Rewards();
     if (engine::Animator* a = summonerAnimator.Get()) a->SetTrigger(BUY_TRIGGER);
 }
@@ -164,6 +180,7 @@ engine::TemplateRef Invocation::RandomReward() {
                                                        &r->itemRewardsRare, &r->itemRewardsLegendary,
                                                        &r->itemRewardsNightmare};
     const RarityTier tier = TierOfDraw(world().random().Range(0, kTierDraw), level);
+    _lastDrawTier = tier;
     const std::vector<engine::TemplateRef>& pool = *pools[static_cast<int>(tier)];
     if (pool.empty()) return {};
     return pool[static_cast<size_t>(world().random().Range(0, static_cast<int>(pool.size())))];
@@ -240,6 +257,7 @@ void Invocation::Rewards() {
     if (engine::GameObject* o =
             engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject())) {
         if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
+        Cue(SummonCue(_lastDrawTier));
         if (auto* rect = o->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));

@@ -84,7 +84,11 @@ public:
     void Update() override;
     void Fields(engine::FieldVisitor& v) override;
 
+    // The cue of a prize of that tier coming out.
+    static const char* SummonCue(RarityTier tier);
+
 private:
+    RarityTier _lastDrawTier = RarityTier::Normal;
     struct Facts {
         bool built = false;
         bool coins = false;

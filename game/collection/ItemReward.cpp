@@ -164,6 +164,7 @@ void ItemReward::Reward() {
     _paid = true;
     Player* p = player();
     DataManager* d = dataManager();
+    if (coins.value > 0 || gems > 0 || disks > 0) Cue("coin");
     if (coins.value > 0) {
         if (p) p->AddCoins(coins * static_cast<double>(d ? d->GetLevel() : DataManager::DEFAULT_LEVEL));
     } else if (gems > 0) {

@@ -211,6 +211,7 @@ void CharacterAttack::InflictDamage() {
         if (!z || std::find(struck.begin(), struck.end(), z) != struck.end()) continue;
         struck.push_back(z);
     }
+    if (!struck.empty()) Cue(weapon->HitCue());
     for (Zombie* z : struck) z->TakeDamages(damage);
 }
 

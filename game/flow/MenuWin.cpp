@@ -306,4 +306,8 @@ void MenuWin::EndMenuWin() {
     if (hud && g && g->GameLoop()) hud->ShowNextLevel(true);
 }
 
+void MenuWin::Back() {
+    if (engine::Button* b = bNext.Get()) b->Click();
+}
+
 }  // namespace Vornik

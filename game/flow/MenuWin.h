@@ -79,6 +79,8 @@ public:
 
     void Wake() override;
     void Start() override;
+    // Presses bNext, as a phone's back key would.
+    void Back() override;
     void OnEnable() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override;

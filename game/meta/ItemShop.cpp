@@ -164,6 +164,7 @@ void ItemShop::Buy() {
     if (bought || _itemReward.IsEmpty()) return;
     Player* p = player();
     if (!p || !p->BuyWithGems(*this, gemPrices)) return;
+    Cue("buy");
     bought = true;
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);

@@ -193,7 +193,7 @@ void Player::AddCoins(BigNumber coins) {
 }
 
 std::string Player::GetCoinsFormated() const {
-    return BigNumberFormatter::Format(_coins, BigNumberFormatter::BASE_FORMAT);
+    return BigNumberFormatter::Format(_coins);
 }
 
 // --- gems and disks ---

@@ -179,6 +179,23 @@ TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     EXPECT_NE(plots[0].find("<polyline"), std::string::npos);
 }
 
+TEST(FirstHourTest, ADrivenAutoplaySessionWritesItsReportWhenItEnds) {
+    testsupport::TempDir dir;
+    const std::string report = dir.Str() + "/driven.json";
+    // Ended by the quit request once, and by the end of input once: both are a session's end.
+    for (const std::string quit : {"{\"cmd\":\"quit\"}\n", ""}) {
+        std::remove(report.c_str());
+        ChildRun r = Vornik("--driver --autoplay --seed 5 --data " + dir.Str() + "/data --report " + report,
+                            "{\"cmd\":\"advance\",\"seconds\":40}\n" + quit);
+        ASSERT_EQ(r.code, 0) << r.out;
+        const std::string text = Slurp(report);
+        ASSERT_FALSE(text.empty()) << "quit request: " << !quit.empty();
+        const json parsed = json::parse(text);
+        EXPECT_GE(parsed["levels"].size(), 1u);
+        EXPECT_GT(parsed["end"]["gameTime"].get<double>(), 30.0);
+    }
+}
+
 TEST(FirstHourTest, AReportThatCannotBeWrittenIsABadArgument) {
     testsupport::TempDir dir;
     EXPECT_EQ(Vornik("--headless --autoplay --frames 5 --data " + dir.Str() + " --report " + dir.Str() +
