@@ -89,7 +89,10 @@ struct Renderer::Impl {
 
     bool pointerDown = false;
     Vec2 lastPointer;
+    // The window is out of sight while either holds; Pause and Resume mark the changes of the two
+    // together, so a window both minimised and hidden comes back once.
     bool minimized = false;
+    bool hidden = false;
     uint64_t nextFrame = 0;
 
     void Flush();
@@ -723,14 +726,22 @@ std::vector<InputEvent> Renderer::PollEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!m.minimized) simple(InputEvent::Type::Pause);
-                        m.minimized = true;
-                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (m.minimized) simple(InputEvent::Type::Resume);
-                        m.minimized = false;
+                    case SDL_WINDOWEVENT_SHOWN: {
+                        const bool wasAway = m.minimized || m.hidden;
+                        const uint8_t what = ev.window.event;
+                        if (what == SDL_WINDOWEVENT_MINIMIZED) m.minimized = true;
+                        if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+                            m.minimized = false;
+                        if (what == SDL_WINDOWEVENT_HIDDEN) m.hidden = true;
+                        if (what == SDL_WINDOWEVENT_SHOWN) m.hidden = false;
+                        const bool away = m.minimized || m.hidden;
+                        if (away != wasAway)
+                            simple(away ? InputEvent::Type::Pause : InputEvent::Type::Resume);
                         break;
+                    }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // A touch never stays down when the app loses the screen; do not leave a
                         // button held or a drag hanging.

@@ -42,25 +42,37 @@ BigNumber PopupOfflineGain::Amount(const BigNumber& baseCoin, double multiplicat
 
 void PopupOfflineGain::Wake() {
     VnBehaviour::Wake();
+    if (!dataManager()) engine::Log::Warn("offline gain: no data store in the scene; nothing is paid");
+    if (engine::GameObject* p = popup.Get()) p->SetActive(false);
+    WelcomeBack();
+    if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
+}
+
+void PopupOfflineGain::OnPause(bool paused) {
+    // Back from the background: the same welcome as at start, for the time away (the save on going
+    // away wrote the last connection time).
+    if (!paused) WelcomeBack();
+}
+
+void PopupOfflineGain::WelcomeBack() {
     DataManager* d = dataManager();
-    if (!d) engine::Log::Warn("offline gain: no data store in the scene; nothing is paid");
     // A missing or unreadable stored time reads as now, so it shows nothing rather than guessing.
     const int64_t now = world().clock().NowMs();
     const int64_t last = d ? d->GetLastConnection() : now;
     _minutes = static_cast<double>(now - last) / kMsPerMinute;
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
-    _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
-    if (engine::GameObject* p = popup.Get()) {
-        p->SetActive(false);
-        // The back key collects too: closing it any other way would forfeit the coins.
-        if (PopupQueue* q = show ? PopupQueue::Of(*this) : nullptr)
-            q->RequestActivation(p, PopupPriority::WelcomeBack, [this] { Collect(); });
-        else
-            p->SetActive(show);
+    // Coins still waiting on the pop-up (the player went away with it open) are kept, the new ones
+    // added to them.
+    if (show) _amount = _amount + Amount(baseCoin, multiplicator, d->GetLevel(), _minutes);
+    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount));
+    engine::GameObject* p = popup.Get();
+    if (!show || !p || p->activeSelf()) return;
+    // The back key collects too: closing it any other way would forfeit the coins.
+    if (PopupQueue* q = PopupQueue::Of(*this)) {
+        if (!q->IsWaiting(p)) q->RequestActivation(p, PopupPriority::WelcomeBack, [this] { Collect(); });
+    } else {
+        p->SetActive(true);
     }
-    if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount));
-    if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 
 void PopupOfflineGain::Collect() {
