@@ -141,8 +141,12 @@ bool Program::OpenRenderer(bool headless) {
     ro.height = _options.height;
     ro.headless = headless;
     if (!_renderer->Open(ro)) {
-        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window")
-                  << " (see the log)\n";
+        const std::string& why = _renderer->openError();
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << ": "
+                  << (why.empty() ? "see the log" : why) << "\n";
+        if (_renderer->noDisplay())
+            std::cerr
+                << "vornik: to play without a window, run it with --headless and --seconds S (or --driver)\n";
         _renderer.reset();
         return false;
     }
