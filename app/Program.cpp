@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/TouchKeyboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
@@ -140,8 +141,12 @@ bool Program::OpenRenderer(bool headless) {
     ro.height = _options.height;
     ro.headless = headless;
     if (!_renderer->Open(ro)) {
-        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window")
-                  << " (see the log)\n";
+        const std::string& why = _renderer->openError();
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << ": "
+                  << (why.empty() ? "see the log" : why) << "\n";
+        if (_renderer->noDisplay())
+            std::cerr
+                << "vornik: to play without a window, run it with --headless and --seconds S (or --driver)\n";
         _renderer.reset();
         return false;
     }
@@ -183,10 +188,10 @@ void Program::HandleWindowEvents() {
                 break;
             }
             case engine::InputEvent::Type::Pause:
-                _world->Pause(true);
+                _world->Service<engine::AppLifecycle>().SetInBackground(true);
                 break;
             case engine::InputEvent::Type::Resume:
-                _world->Pause(false);
+                _world->Service<engine::AppLifecycle>().SetInBackground(false);
                 break;
             default:
                 break;  // pointer and keys reach the interface through its event system
@@ -202,6 +207,9 @@ void Program::Step(float realDt) {
         if (typing != _textInput) _renderer->SetTextInput(_textInput = typing);
     }
     HandleWindowEvents();
+    // In the background the game gets no frames, as a phone gives a backgrounded app none: the
+    // fight and every timer wait, and the time away is measured by the clock on return.
+    if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) return;
     _world->Frame(realDt);
     ++_frames;
     _realTime += realDt;
@@ -263,6 +271,13 @@ int Program::Run() {
         const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         Step(dt);
+        if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) {
+            // Nothing is drawn: wait for the window's news without spinning, and start the next
+            // frame's delta afresh on return.
+            std::this_thread::sleep_for(kBackgroundPoll);
+            last = std::chrono::steady_clock::now();
+            continue;
+        }
         _renderer->WaitForNextFrame();
     }
     int code = 0;

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "engine/store/DataDir.h"
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class Program {
 public:
     // The real step of headless runs: a run with the same seed and inputs repeats exactly.
     static constexpr float kHeadlessStep = 1.0f / 60.0f;
+    // How often a window in the background looks for the news that it is back.
+    static constexpr std::chrono::milliseconds kBackgroundPoll{50};
 
     explicit Program(Options options);
     ~Program();
@@ -26,7 +29,8 @@ public:
     // Opens logs, the store, the content and the scene. False with a message printed when the game
     // cannot start (a broken scene, a store that cannot be opened).
     bool Start();
-    // One frame of `realDt` seconds (headless: kHeadlessStep).
+    // One frame of `realDt` seconds (headless: kHeadlessStep); none while the application is in the
+    // background (engine::AppLifecycle), only the window's news.
     void Step(float realDt);
     // Quit hooks (the game saves), then the scene is torn down. Safe to call twice.
     void Quit();

@@ -119,6 +119,7 @@ void Invocation::Wake() {
 }
 
 void Invocation::EndBatch() {
+    _summoning = false;
     rewardsNb = _rewardNbBase;
     if (Player* p = player()) p->EndPurchase(*this);
 }
@@ -265,6 +266,7 @@ void Invocation::Rewards() {
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));
     }
     --rewardsNb;
+    _summoning = true;
     // Timed on the HUD, which stays active: closing the summon screen mid-batch must not lose
     // rewards that were paid for.
     engine::Ref<Invocation> self = this;
