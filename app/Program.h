@@ -9,7 +9,7 @@
 namespace engine {
 class World;
 class Renderer;
-}
+}  // namespace engine
 
 namespace vornikapp {
 
@@ -49,6 +49,10 @@ public:
 
 private:
     bool OpenRenderer(bool headless);
+    // The end of Run: the screenshot asked for, then Quit. Returns the exit code.
+    int Finish();
+    // In a browser: the page hidden or shown pauses and resumes the game.
+    void WatchPage();
     void HandleWindowEvents();
 
     Options _options;

@@ -1,10 +1,10 @@
 #include "app/StoreExport.h"
+#include "engine/compat/CharConv.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>

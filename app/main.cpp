@@ -7,11 +7,13 @@
 #include "app/StoreTool.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BrowserPage.h"
 #include "game/framework/RegisterFramework.h"
 
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -49,7 +51,6 @@ int main(int argc, char** argv) {
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);
 
-
     // Found unwritable now rather than after hours of play.
     if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
         std::cerr << "vornik: cannot write the report file " << options.report << "\n";
@@ -62,6 +63,13 @@ int main(int argc, char** argv) {
     if (options.driver) {
         vornikapp::Driver driver(program);
         return driver.Serve(std::cin, std::cout);
+    }
+    // A page in a browser asks its questions through the same protocol, between frames (tests do).
+    std::unique_ptr<vornikapp::Driver> pageDriver;
+    if (engine::BrowserPage::InBrowser()) {
+        pageDriver = std::make_unique<vornikapp::Driver>(program);
+        engine::BrowserPage::ServeRequests(
+            [&pageDriver](const std::string& line) { return pageDriver->Handle(line); });
     }
     // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
     // its usual meaning there.
