@@ -60,23 +60,27 @@ int main(int argc, char** argv) {
     vornikapp::Program program(options);
     if (!program.Start()) return 1;
     vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
+    int code = 0;
     if (options.driver) {
         vornikapp::Driver driver(program);
-        return driver.Serve(std::cin, std::cout);
+        code = driver.Serve(std::cin, std::cout);
+    } else {
+        // A page in a browser asks its questions through the same protocol, between frames (tests
+        // do). Run does not return there, so this driver lives as long as the page.
+        std::unique_ptr<vornikapp::Driver> pageDriver;
+        if (engine::BrowserPage::InBrowser()) {
+            pageDriver = std::make_unique<vornikapp::Driver>(program);
+            engine::BrowserPage::ServeRequests(
+                [&pageDriver](const std::string& line) { return pageDriver->Handle(line); });
+        }
+        // Only the frame loop watches the flag; the driver ends when its input ends, so a signal
+        // keeps its usual meaning there.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        program.WatchStopFlag(&gStop);
+        code = program.Run();
     }
-    // A page in a browser asks its questions through the same protocol, between frames (tests do).
-    std::unique_ptr<vornikapp::Driver> pageDriver;
-    if (engine::BrowserPage::InBrowser()) {
-        pageDriver = std::make_unique<vornikapp::Driver>(program);
-        engine::BrowserPage::ServeRequests(
-            [&pageDriver](const std::string& line) { return pageDriver->Handle(line); });
-    }
-    // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
-    // its usual meaning there.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    program.WatchStopFlag(&gStop);
-    int code = program.Run();
+    // A driven session is played by the same bot, so its report is as much wanted as a headless one's.
     if (bot && !options.report.empty()) {
         std::string error;
         if (!vornikapp::WriteBalanceReport(*bot, options.report, error)) {
