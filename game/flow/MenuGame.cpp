@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -74,6 +75,10 @@ void MenuGame::Wake() {
 }
 
 void MenuGame::Start() {
+    world().Service<engine::BackKey>().handler = [self = engine::Ref<MenuGame>(this)] {
+        MenuGame* hud = self.Get();
+        return hud && hud->gameObject()->activeInHierarchy() && hud->GoBack();
+    };
     if (engine::GameObject* p = popupShop.Get()) p->SetActive(false);
     UpdateCoins();
     UpdateGems();
@@ -176,6 +181,23 @@ int MenuGame::OpenTabIndex() const {
     for (size_t i = 0; i < tabs.size(); ++i)
         if (Tab* t = tabs[i].Get(); t && !t->locked() && t->isOpen()) return static_cast<int>(i);
     return -1;
+}
+
+bool MenuGame::GoBack() {
+    Toolbelt::VnManager* services = vnManager();
+    if (Toolbelt::SettingManager* s = services ? services->settingManager() : nullptr;
+        s && s->gameObject()->activeInHierarchy()) {
+        s->Hide();
+        return true;
+    }
+    if (PopupQueue* q = PopupQueue::Of(*this); q && q->Back()) return true;
+    Tab* home = nullptr;
+    for (const engine::Ref<Tab>& ref : tabs)
+        if (Tab* t = ref.Get(); t && !home && t->openByDefault && !t->locked()) home = t;
+    const int open = OpenTabIndex();
+    if (!home || open < 0 || tabs[static_cast<size_t>(open)].Get() == home) return false;
+    ActivateTab(home);
+    return true;
 }
 
 void MenuGame::OpenPopUpShop() {
