@@ -107,8 +107,38 @@ void Invocation::Update() {
     if (engine::Button* b = bBuy.Get()) {
         Toolbelt::VnManager* services = vnManager();
         Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
-        b->SetInteractable(!isRewarded || (ads && ads->IsRewardBasedVideo()));
+        const Player* p = player();
+        const bool busy = p && p->IsBuying(*this);
+        b->SetInteractable(!busy && (!isRewarded || (ads && ads->IsRewardBasedVideo())));
     }
+}
+
+void Invocation::Wake() {
+    VnBehaviour::Wake();
+    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayWaiting(); });
+}
+
+void Invocation::EndBatch() {
+    rewardsNb = _rewardNbBase;
+    if (Player* p = player()) p->EndPurchase(*this);
+}
+
+void Invocation::PayWaiting() {
+    if (!IsSummoning()) return;
+    const DataManager* d = dataManager();
+    const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
+    bool coins = false;
+    while (rewardsNb > 0) {
+        const engine::TemplateRef reward = DrawAccepted(level);
+        if (reward.IsEmpty()) break;
+        coins = ItemReward::PayAtOnce(world(), reward) || coins;
+        --rewardsNb;
+    }
+    if (_next.IsValid()) world().StopRoutine(_next);
+    _next = {};
+    EndBatch();
+    // Coins otherwise wait for the save signal, which may have written the wallet already.
+    if (Player* p = player(); p && coins) p->Save();
 }
 
 void Invocation::Summoned() {
@@ -118,6 +148,10 @@ void Invocation::Summoned() {
 }
 
 void Invocation::Buy() {
+    Player* p = player();
+    if (!p) return;
+    // A batch still coming out keeps the button busy: no second payment, no second batch.
+    if (p->IsBuying(*this)) return;
     if (isRewarded) {
         Toolbelt::VnManager* services = vnManager();
         Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
@@ -127,13 +161,13 @@ void Invocation::Buy() {
         }
         engine::Ref<Invocation> self = this;
         ads->ShowRewarded([self](bool earned) {
-            if (Invocation* i = self.Get(); i && earned) i->Summoned();
+            Invocation* i = self.Get();
+            Player* payer = i ? i->player() : nullptr;
+            if (i && earned && payer && payer->BeginPurchase(*i)) i->Summoned();
         });
         return;
     }
-    Player* p = player();
-    if (!p || !p->CanBuyWithGems(gemPrice)) return;
-    p->UseGems(gemPrice);
+    if (!p->BuyWithGems(*this, gemPrice, true)) return;
     Summoned();
 }
 
@@ -209,22 +243,14 @@ void Invocation::Rewards() {
         }
     }
     if (rewardsNb <= 0) {
-        rewardsNb = _rewardNbBase;
+        EndBatch();
         return;
     }
     const DataManager* d = dataManager();
     const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
-    engine::TemplateRef reward;
-    int draws = 0;
-    do {
-        reward = RandomReward();
-    } while (!Accepts(reward, level) && ++draws < kMaxDraws);
-    if (!Accepts(reward, level)) {
-        engine::Log::Error(
-            "summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
-            "level {}; the rest of the batch is dropped",
-            gameObject()->name(), kMaxDraws, level);
-        rewardsNb = _rewardNbBase;
+    const engine::TemplateRef reward = DrawAccepted(level);
+    if (reward.IsEmpty()) {
+        EndBatch();
         return;
     }
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
@@ -241,9 +267,23 @@ void Invocation::Rewards() {
     // rewards that were paid for.
     engine::Ref<Invocation> self = this;
     VnBehaviour* clock = hud ? static_cast<VnBehaviour*>(hud) : this;
-    clock->InvokeCallback(kRewardCadence, [self] {
+    _next = clock->InvokeCallback(kRewardCadence, [self] {
         if (Invocation* i = self.Get()) i->Rewards();
     });
+}
+
+engine::TemplateRef Invocation::DrawAccepted(int level) {
+    engine::TemplateRef reward;
+    int draws = 0;
+    do {
+        reward = RandomReward();
+    } while (!Accepts(reward, level) && ++draws < kMaxDraws);
+    if (Accepts(reward, level)) return reward;
+    engine::Log::Error(
+        "summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
+        "level {}; the rest of the batch is dropped",
+        gameObject()->name(), kMaxDraws, level);
+    return {};
 }
 
 }  // namespace Vornik

@@ -72,7 +72,7 @@ void PopupOfflineGain::Wake() {
             p->SetActive(show);
     }
     if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount, BigNumberFormatter::BASE_FORMAT));
+        t->SetText(BigNumberFormatter::Format(_amount));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 
