@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/collection/AlliesList.h"
+#include "game/collection/SummonReveal.h"
 #include "game/collection/WeaponsList.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuPortals.h"
@@ -60,6 +61,7 @@ void MenuGame::Fields(engine::FieldVisitor& v) {
     v("fingers", fingers);
     v("bBoost", bBoost);
     v("popupShop", popupShop);
+    v("summonReveal", summonReveal);
     v("noGemPopup", noGemPopup);
     v("scrollRect", scrollRect);
 }

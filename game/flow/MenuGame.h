@@ -24,6 +24,7 @@ class MenuChallenges;
 class MenuPortals;
 class Mission;
 class NoGemPopup;
+class SummonReveal;
 class Tab;
 class UI_LevelProgressBar;
 class UpStats;
@@ -87,6 +88,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> fingers;
     engine::Ref<BBoost> bBoost;
     engine::Ref<engine::GameObject> popupShop;
+    // Optional: the full-screen reveal of a summon's prizes.
+    engine::Ref<SummonReveal> summonReveal;
     engine::Ref<NoGemPopup> noGemPopup;
     // The scrolling upgrade panel.
     engine::Ref<engine::ScrollRect> scrollRect;
