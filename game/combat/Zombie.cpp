@@ -228,6 +228,26 @@ void Zombie::Dead() {
         }
     }
     OnZombieDie.Invoke(this);
+    InvokeCallback(kCorpseSeconds, [this] { FadeCorpse(); });
+}
+
+void Zombie::FadeCorpse() {
+    for (const auto& ref : _arrRenderers) {
+        engine::ShapeRenderer* r = ref.Get();
+        if (!r) continue;
+        // A blink still running would put the old colour back over the fade.
+        engine::tween::KillTweensOf(r, true);
+        engine::Ref<engine::ShapeRenderer> target = r;
+        engine::Rgba clear = r->material.color;
+        clear.a = 0;
+        engine::tween::ColorTo([target, clear] { return target ? target->material.color : clear; },
+                               [target](engine::Rgba c) {
+                                   if (engine::ShapeRenderer* s = target.Get()) s->material.color = c;
+                               },
+                               clear, kCorpseFadeSeconds)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(r);
+    }
 }
 
 void Zombie::Destroy() {
