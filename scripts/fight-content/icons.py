@@ -133,6 +133,41 @@ def frame_card(block, rarity):
     return "\n".join(lines)
 
 
+BADGE_KEY = {"Weapons": "card.equipped", "Characters": "card.inTeam"}
+BADGE_TEXT = {"Weapons": "Equipped", "Characters": "In team"}
+
+
+def badge_card(block, folder):
+    """The selected look of a card (its yellow rim) also says it in words: the weapon is equipped,
+    the ally is in the team."""
+    if '"name": "tSelected"' in block:
+        return block
+    lines = block.split("\n")
+    start = next(i for i, l in enumerate(lines) if l.strip().startswith('{ "name": "ESelect"'))
+    at = next(i for i in range(start, len(lines)) if lines[i].strip() == '"children": [')
+    inner_end = next(i for i in range(at + 1, len(lines)) if lines[i].strip() == "}")
+    pad = " " * (len(lines[at]) - len(lines[at].lstrip()) + 2)
+    lines[inner_end] = lines[inner_end] + ","
+    lines[inner_end + 1:inner_end + 1] = [
+        pad + '{ "name": "tSelected", "components": [',
+        pad + '    {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5], '
+              '"anchoredPosition": [0, 0], "sizeDelta": [220, 44]},',
+        pad + '    {"type": "Image", "color": "#FFE066", "cornerRadius": 22, "raycastTarget": false}',
+        pad + '  ],',
+        pad + '  "children": [',
+        pad + '    { "name": "text", "components": [',
+        pad + '        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},',
+        pad + f'        {{"type": "Text", "text": "{BADGE_TEXT[folder]}", "fontSize": 28, "color": "#2A3150", '
+              '"alignment": "MiddleCenter", "bold": true, "wrap": false},',
+        pad + f'        {{"type": "LocalizedText", "key": "{BADGE_KEY[folder]}"}}',
+        pad + '      ]',
+        pad + '    }',
+        pad + '  ]',
+        pad + '}',
+    ]
+    return "\n".join(lines)
+
+
 def rarity_of_weapon(root, name):
     data = json.loads(read(root, f"Weapons/{name}.json"))
     for c in data["components"]:
@@ -178,7 +213,8 @@ def build(root):
             block = "\n".join(lines[s:e + 1])
             if f'"{folder}/{name}"' not in block:
                 continue
-            lines[s:e + 1] = frame_card(set_icon(block, sprite, part), sprites[(kind, name)][2]).split("\n")
+            block = frame_card(set_icon(block, sprite, part), sprites[(kind, name)][2])
+            lines[s:e + 1] = badge_card(block, folder).split("\n")
         write(root, rel, "\n".join(lines))
 
     for path in sorted(glob.glob(os.path.join(root, "Rewards/*.json"))):
