@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/ShapeRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -17,6 +18,7 @@
 #include "game/combat/ZombieMovement.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/level/MapChunk.h"
@@ -217,6 +219,7 @@ void Zombie::Dead() {
         const double bonus = static_cast<double>(p->bonusCoins.value()) / 100;
         p->AddCoins(r + r * (bonus * goldDrop));
         Cue("coin");
+        FlyCoins();
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {
@@ -229,6 +232,15 @@ void Zombie::Dead() {
     }
     OnZombieDie.Invoke(this);
     InvokeCallback(kCorpseSeconds, [this] { FadeCorpse(); });
+}
+
+void Zombie::FlyCoins() {
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    const engine::Camera* camera = hud ? engine::Camera::Main(world()) : nullptr;
+    if (!camera) return;
+    const engine::Vec3 at = gameObject()->position() + engine::Vec3{0, kGoldEffectHeight * 0.5f, 0};
+    hud->FlyCoinsFrom(camera->WorldToScreenPoint(at), kKillCoins);
 }
 
 void Zombie::FadeCorpse() {

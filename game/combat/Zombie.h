@@ -45,6 +45,9 @@ public:
 
     void Activate() { activated = true; }
     void Destroy();
+    // Coins seen leaving a kill for the coin counter.
+    static constexpr int kKillCoins = 3;
+    void FlyCoins();
     // Fades every renderer of the zombie to transparent.
     void FadeCorpse();
     void TakeDamages(float damageValue);

@@ -88,6 +88,11 @@ public:
     std::vector<engine::Ref<engine::GameObject>> fingers;
     engine::Ref<BBoost> bBoost;
     engine::Ref<engine::GameObject> popupShop;
+    // Optional: the coin that flies from a kill to the coin counter.
+    engine::TemplateRef killCoin;
+    // Sends `count` coins from a point of the screen (pixels) into the coin counter. Only a picture:
+    // whatever they stand for is paid already.
+    void FlyCoinsFrom(engine::Vec2 screen, int count);
     // Optional: the full-screen reveal of a summon's prizes.
     engine::Ref<SummonReveal> summonReveal;
     engine::Ref<NoGemPopup> noGemPopup;
