@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/DrawUi.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiService.h"
@@ -179,7 +180,10 @@ void Program::HandleWindowEvents() {
                 break;
             case engine::InputEvent::Type::KeyPress: {
                 auto& kb = _world->Service<engine::TouchKeyboard>();
-                if (!kb.visible()) break;
+                if (!kb.visible()) {
+                    if (e.key == engine::Key::Escape) _world->Service<engine::BackKey>().Press();
+                    break;
+                }
                 if (e.key == engine::Key::Enter)
                     kb.Confirm();
                 else if (e.key == engine::Key::Escape)

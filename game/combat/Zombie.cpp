@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/ShapeRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -17,6 +18,7 @@
 #include "game/combat/ZombieMovement.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/level/MapChunk.h"
@@ -225,6 +227,7 @@ void Zombie::Dead() {
         // few seconds of coins a crash can lose.
         p->AddCoins(r + r * (bonus * goldDrop), false);
         Cue("coin");
+        FlyCoins();
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {
@@ -236,6 +239,35 @@ void Zombie::Dead() {
         }
     }
     OnZombieDie.Invoke(this);
+    InvokeCallback(kCorpseSeconds, [this] { FadeCorpse(); });
+}
+
+void Zombie::FlyCoins() {
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    const engine::Camera* camera = hud ? engine::Camera::Main(world()) : nullptr;
+    if (!camera) return;
+    const engine::Vec3 at = gameObject()->position() + engine::Vec3{0, kGoldEffectHeight * 0.5f, 0};
+    hud->FlyCoinsFrom(camera->WorldToScreenPoint(at), kKillCoins);
+}
+
+void Zombie::FadeCorpse() {
+    for (const auto& ref : _arrRenderers) {
+        engine::ShapeRenderer* r = ref.Get();
+        if (!r) continue;
+        // A blink still running would put the old colour back over the fade.
+        engine::tween::KillTweensOf(r, true);
+        engine::Ref<engine::ShapeRenderer> target = r;
+        engine::Rgba clear = r->material.color;
+        clear.a = 0;
+        engine::tween::ColorTo([target, clear] { return target ? target->material.color : clear; },
+                               [target](engine::Rgba c) {
+                                   if (engine::ShapeRenderer* s = target.Get()) s->material.color = c;
+                               },
+                               clear, kCorpseFadeSeconds)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(r);
+    }
 }
 
 void Zombie::Destroy() {
