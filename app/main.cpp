@@ -7,11 +7,13 @@
 #include "app/StoreTool.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BrowserPage.h"
 #include "game/framework/RegisterFramework.h"
 
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -38,6 +40,9 @@ int CheckContent(const vornikapp::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) then fails the write like a full disk, which the save store
+    // reports and retries, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     vornikapp::Options options;
     const vornikapp::ParseResult parsed = vornikapp::ParseCommandLine(argc, argv, options);
     if (parsed.outcome == vornikapp::ParseOutcome::Exit) return parsed.exitCode;
@@ -49,7 +54,6 @@ int main(int argc, char** argv) {
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);
 
-
     // Found unwritable now rather than after hours of play.
     if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
         std::cerr << "vornik: cannot write the report file " << options.report << "\n";
@@ -59,16 +63,28 @@ int main(int argc, char** argv) {
     vornikapp::Program program(options);
     if (!program.Start()) return 1;
     vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
+    int code = 0;
     if (options.driver) {
         vornikapp::Driver driver(program);
-        return driver.Serve(std::cin, std::cout);
+        code = driver.Serve(std::cin, std::cout);
+        if (program.saveFailed()) code = 1;
+    } else {
+        // A page in a browser asks its questions through the same protocol, between frames (tests
+        // do). Run does not return there, so this driver lives as long as the page.
+        std::unique_ptr<vornikapp::Driver> pageDriver;
+        if (engine::BrowserPage::InBrowser()) {
+            pageDriver = std::make_unique<vornikapp::Driver>(program);
+            engine::BrowserPage::ServeRequests(
+                [&pageDriver](const std::string& line) { return pageDriver->Handle(line); });
+        }
+        // Only the frame loop watches the flag; the driver ends when its input ends, so a signal
+        // keeps its usual meaning there.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        program.WatchStopFlag(&gStop);
+        code = program.Run();
     }
-    // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
-    // its usual meaning there.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    program.WatchStopFlag(&gStop);
-    int code = program.Run();
+    // A driven session is played by the same bot, so its report is as much wanted as a headless one's.
     if (bot && !options.report.empty()) {
         std::string error;
         if (!vornikapp::WriteBalanceReport(*bot, options.report, error)) {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/platform/StderrCapture.h"
 #include "engine/platform/BackgroundJob.h"
 
 #include <SDL.h>
@@ -163,12 +164,20 @@ bool Audio::Open(bool headless) {
 
     // Only when nobody chose a driver: a developer may want to hear a headless run.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The sound library's own complaints (a machine without a sound card) go to the log file; the
+    // terminal gets the game's one-line warning below.
+    StderrCapture capture;
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool device =
+        started && Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) == 0;
+    if (const std::string said = capture.Finish(); !said.empty())
+        Log::Debug("audio: the sound library said:\n{}", said);
+    if (!started) {
         Log::Warn("audio: no sound ({}); the game runs silent", SDL_GetError());
         return false;
     }
     m.audioStarted = true;
-    if (Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) != 0) {
+    if (!device) {
         Log::Warn("audio: no sound device ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.audioStarted = false;
@@ -361,6 +370,10 @@ bool Audio::IsMusicPaused() const {
 }
 const std::string& Audio::MusicName() const {
     return _impl->musicName;
+}
+
+void Audio::StopEffects() {
+    if (_impl->device) Mix_HaltChannel(-1);
 }
 
 void Audio::SetEffectsVolume(float volume) {

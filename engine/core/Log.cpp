@@ -17,7 +17,9 @@ constexpr size_t kRingCapacity = 4000;
 spdlog::level::level_enum ToSpd(LogLevel level) {
     return static_cast<spdlog::level::level_enum>(static_cast<int>(level));
 }
-LogLevel FromSpd(spdlog::level::level_enum level) { return static_cast<LogLevel>(static_cast<int>(level)); }
+LogLevel FromSpd(spdlog::level::level_enum level) {
+    return static_cast<LogLevel>(static_cast<int>(level));
+}
 
 // Keeps the latest lines for the driver's "log" request.
 class RingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -67,6 +69,8 @@ void Init(LogLevel level, const std::string& logFile) {
     if (!logFile.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
+        // The run before this one is often the one that went wrong: keep its log beside the new one.
+        if (std::filesystem::exists(logFile, ec)) std::filesystem::rename(logFile, logFile + ".1", ec);
         try {
             sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile, true));
         } catch (const spdlog::spdlog_ex& e) {
@@ -77,7 +81,9 @@ void Init(LogLevel level, const std::string& logFile) {
     auto logger = std::make_shared<spdlog::logger>("vornik", sinks.begin(), sinks.end());
     logger->set_level(ToSpd(level));
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    logger->flush_on(spdlog::level::warn);
+    // Every line reaches the file at once: a killed or aborted game leaves its log whole. Lines are few
+    // (nothing logs per frame), so the write per line costs nothing that shows.
+    logger->flush_on(spdlog::level::trace);
     spdlog::set_default_logger(logger);
     Ring() = ring;
 }
@@ -89,8 +95,8 @@ void SetLevel(LogLevel level) {
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<const char*, LogLevel> kNames[] = {
-        {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
-        {"warn", LogLevel::Warn},   {"warning", LogLevel::Warn}, {"error", LogLevel::Error},
+        {"trace", LogLevel::Trace},       {"debug", LogLevel::Debug},  {"info", LogLevel::Info},
+        {"warn", LogLevel::Warn},         {"warning", LogLevel::Warn}, {"error", LogLevel::Error},
         {"critical", LogLevel::Critical}, {"off", LogLevel::Off}};
     for (const auto& [n, l] : kNames)
         if (name == n) {
@@ -102,13 +108,20 @@ bool ParseLevel(std::string_view name, LogLevel& out) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return "trace";
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
-        case LogLevel::Critical: return "critical";
-        case LogLevel::Off: return "off";
+        case LogLevel::Trace:
+            return "trace";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Critical:
+            return "critical";
+        case LogLevel::Off:
+            return "off";
     }
     return "info";
 }

@@ -94,7 +94,27 @@ void CharacterAttack::Update() {
         }
         return;
     }
-    if (t->gameObject()->position().x <= weapon->attackRange) StartAttack();
+    if (t->gameObject()->position().x > weapon->attackRange) {
+        // A target that stopped out of reach (a ranged zombie keeps its distance) would hold the
+        // fighter still while others strike it: one in reach is fought instead.
+        t = ReachableTarget(*self, *weapon);
+        if (!t) return;
+        _target = t;
+    }
+    StartAttack();
+}
+
+Zombie* CharacterAttack::ReachableTarget(const Character& self, const Weapon& weapon) const {
+    Zombie* other = nullptr;
+    if (self.isMainCharacter) {
+        other = GetNearestEnemy();
+    } else {
+        Character* h = hero();
+        CharacterAttack* heroAttack = h ? h->characterAttack() : nullptr;
+        other = heroAttack ? heroAttack->target() : nullptr;
+    }
+    if (!other || other->IsDead() || other->gameObject()->position().x > weapon.attackRange) return nullptr;
+    return other;
 }
 
 Zombie* CharacterAttack::GetNearestEnemy() const {
@@ -191,6 +211,7 @@ void CharacterAttack::InflictDamage() {
         if (!z || std::find(struck.begin(), struck.end(), z) != struck.end()) continue;
         struck.push_back(z);
     }
+    if (!struck.empty()) Cue(weapon->HitCue());
     for (Zombie* z : struck) z->TakeDamages(damage);
 }
 
@@ -201,15 +222,19 @@ float CharacterAttack::GetAttackDamage(bool isMainCharacter) const {
     if (!self) return 0;
     if (isMainCharacter) {
         Weapon* w = self->equippedWeapon();
-        return w ? d * w->GetDamageMultiplier() * w->balanceMultiplier : d;
+        // Products of large late-game factors saturate rather than become infinite.
+        return w ? SaturatedFloat(static_cast<double>(d) * w->GetDamageMultiplier() * w->balanceMultiplier)
+                 : d;
     }
-    return std::max(kMinimumAllyDamage, d * GetFollowerAttackMultiplier(*self));
+    return std::max(kMinimumAllyDamage,
+                    SaturatedFloat(static_cast<double>(d) * GetFollowerAttackMultiplier(*self)));
 }
 
 float CharacterAttack::GetFollowerAttackMultiplier(const Character& character) const {
     // An ally always fights with its default weapon, so the equipped instance carries its numbers.
     Weapon* w = character.equippedWeapon();
-    const float weaponFactor = w ? w->GetDamageMultiplier() * w->balanceMultiplier : 1;
+    const float weaponFactor =
+        w ? SaturatedFloat(static_cast<double>(w->GetDamageMultiplier()) * w->balanceMultiplier) : 1;
     return weaponFactor * GetUpgradeMultiplier(StatType::AttackBase, character.rarity, gameObject()->name());
 }
 

@@ -1,6 +1,7 @@
 #include "game/combat/Weapon.h"
 
 #include "engine/core/GameObject.h"
+#include "game/framework/BigNumber.h"
 #include "game/framework/DataManager.h"
 
 #include <fmt/format.h>
@@ -28,6 +29,21 @@ void Weapon::Fields(engine::FieldVisitor& v) {
     v("damageMultiplier", damageMultiplier);
     v("attackRange", attackRange);
     v("balanceMultiplier", balanceMultiplier);
+    v("hitCue", hitCue);
+}
+
+std::string_view Weapon::HitCue() const {
+    if (!hitCue.empty()) return hitCue;
+    switch (animTypeID) {
+        case WeaponAnimType::Shotgun:
+        case WeaponAnimType::Pistol:
+        case WeaponAnimType::Rifle:
+        case WeaponAnimType::Minigun:
+        case WeaponAnimType::Musket:
+            return "hit.shot";
+        default:
+            return "hit.blunt";
+    }
 }
 
 void Weapon::Wake() {
@@ -43,7 +59,8 @@ float Weapon::GrowthBase(RarityTier rarity) {
 float Weapon::DamageMultiplierAt(float multiplier, RarityTier rarity, int level) {
     const float g = GrowthBase(rarity);
     if (g == 0.0f) return multiplier;
-    return multiplier * std::pow(g, static_cast<float>(level));
+    return SaturatedFloat(static_cast<double>(multiplier) *
+                          std::pow(static_cast<double>(g), static_cast<double>(level)));
 }
 
 std::string Weapon::LevelKey(std::string_view name) {

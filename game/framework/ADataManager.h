@@ -25,6 +25,25 @@ public:
     void DeleteAll(bool forceDeletion = false);
     void ForceSave();
 
+    // Every set and delete made through any data manager while it lives reaches the store in one
+    // commit, when the outermost one ends: a payment and what it pays for are written together or not
+    // at all. Nests; with no data manager it does nothing.
+    class Transaction {
+    public:
+        explicit Transaction(const ADataManager* data);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        engine::KvStore* _store = nullptr;
+    };
+    // Whether the store's last commit was refused (a full or read-only disk); what it refused waits in
+    // memory and goes with the next commit.
+    bool WritesFailing() const;
+    // Commits what is waiting now.
+    bool RetryWrites();
+
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     bool GetBool(const std::string& key, bool defaultValue = false) const;
@@ -34,15 +53,15 @@ public:
     std::string GetString(const std::string& key, const std::string& value = "") const;
     void SetString(const std::string& key, const std::string& value);
 
-    // Records with a Fields method. Text that is not a valid record is logged and gives a default
-    // record (never a crash on a damaged save); `ok` tells the caller which happened.
+    // Records with a Fields method. Text that is not a valid record is kept aside (KeepDamaged) and
+    // gives a default record (never a crash on a damaged save); `ok` tells the caller which happened.
     template <typename T>
     T GetObject(const std::string& key, const std::string& value = "{}", bool* ok = nullptr) const {
         T out{};
         std::string err;
         const bool good = engine::RecordJson::FromJson(GetString(key, value), out, &err);
         if (!good) {
-            ReportBadRecord(key, err);
+            KeepDamaged(key, err);
             out = T{};
         }
         if (ok) *ok = good;
@@ -53,12 +72,13 @@ public:
         SetString(key, engine::RecordJson::ToJson(value));
     }
     template <typename T>
-    std::vector<T> GetArray(const std::string& key, const std::string& value = "[]", bool* ok = nullptr) const {
+    std::vector<T> GetArray(const std::string& key, const std::string& value = "[]",
+                            bool* ok = nullptr) const {
         std::vector<T> out;
         std::string err;
         const bool good = engine::RecordJson::ArrayFromJson(GetString(key, value), out, &err);
         if (!good) {
-            ReportBadRecord(key, err);
+            KeepDamaged(key, err);
             out.clear();
         }
         if (ok) *ok = good;
@@ -69,12 +89,16 @@ public:
         SetString(key, engine::RecordJson::ArrayToJson(value));
     }
 
+    // A stored record that cannot be read is about to be replaced by defaults: its text is first
+    // copied to key + DAMAGED_SUFFIX (LEVEL -> LEVEL_DAMAGED, stored as LEVEL_DAMAGED1), so the
+    // player's data is never lost to the next save, and one error names both keys.
+    static constexpr const char* DAMAGED_SUFFIX = "_DAMAGED";
+    void KeepDamaged(const std::string& key, const std::string& error) const;
+
 protected:
     engine::KvStore& Store() const;
 
 private:
-    void ReportBadRecord(const std::string& key, const std::string& error) const;
-
     int _version = 1;
     std::string _prefix;
 };

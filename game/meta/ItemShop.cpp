@@ -75,9 +75,7 @@ void ItemShop::Start() {
 }
 
 void ItemShop::OnClickBuy() {
-    if (bought || _itemReward.IsEmpty()) return;
-    Player* p = player();
-    if (p && p->CanBuyWithGems(gemPrices)) Buy();
+    Buy();
 }
 
 const std::vector<engine::TemplateRef>* ItemShop::PoolFor(int level) const {
@@ -166,12 +164,16 @@ void ItemShop::Buy() {
     if (bought || _itemReward.IsEmpty()) return;
     Player* p = player();
     if (!p) return;
-    p->UseGems(gemPrices);
-    bought = true;
+    {
+        // Kept at once, in the commit of its price: after a crash the deal must still read as bought.
+        DataManager::Transaction t(dataManager());
+        if (!p->BuyWithGems(*this, gemPrices)) return;
+        bought = true;
+        if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
+    }
+    Cue("buy");
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
-    // Kept at once: after a crash the deal must still read as bought.
-    if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
     Game* g = game();
     MenuGame* hud = g ? g->menuGame.Get() : nullptr;
     engine::GameObject* at = hud ? hud->rewardPos.Get() : nullptr;

@@ -116,10 +116,17 @@ void Player::LoadCoins() {
             loaded = BigNumber();
         }
     }
+    const std::string earnedText = data->GetString(COINS_EARNED);
+    if (!earnedText.empty() && !FromJson(earnedText, _coinsEarned)) {
+        engine::Log::Error("the saved \"{}\" record cannot be read ({}); counting again from 0", COINS_EARNED,
+                           earnedText);
+        _coinsEarned = BigNumber();
+    }
     if (data->HasKey(LEGACY_COIN)) {
         BigNumber legacy;
         if (ReadLegacyCoins(legacy)) {
-            // Written at once: the old key goes now, and coins are otherwise saved only on the signal.
+            // The old key goes in the same commit as the coins it became, so it is carried over once.
+            DataManager::Transaction t(data);
             loaded = loaded + legacy;
             data->SetString(COINS, ToJson(loaded));
             data->DeleteKey(LEGACY_COIN);
@@ -166,7 +173,9 @@ void Player::Save() {
         engine::Log::Error("coins are not a finite number; the saved \"{}\" is left as it was", COINS);
         return;
     }
+    DataManager::Transaction t(data);
     data->SetString(COINS, ToJson(_coins));
+    if (IsFinite(_coinsEarned)) data->SetString(COINS_EARNED, ToJson(_coinsEarned));
 }
 
 bool Player::CanBuyWithCoins(BigNumber price) const {
@@ -180,27 +189,35 @@ void Player::UseCoins(BigNumber coins) {
     }
     // Subtracting more than is held would give the size of the debt, not zero.
     _coins = _coins < coins ? BigNumber() : _coins - coins;
+    Save();
     RefreshCoins();
 }
 
-void Player::AddCoins(BigNumber coins) {
+void Player::AddCoins(BigNumber coins, bool writeNow) {
     if (!IsFinite(coins)) {
         engine::Log::Error("AddCoins: the amount is not a finite number; ignored");
         return;
     }
     _coins = _coins + coins;
+    _coinsEarned = _coinsEarned + coins;
+    if (writeNow) Save();
     RefreshCoins();
 }
 
 std::string Player::GetCoinsFormated() const {
-    return BigNumberFormatter::Format(_coins, BigNumberFormatter::BASE_FORMAT);
+    return BigNumberFormatter::Format(_coins);
 }
 
 // --- gems and disks ---
 
 void Player::SetClampedInt(const char* key, long long value) {
-    if (DataManager* data = dataManager())
-        data->SetInt(key, static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
+    DataManager* data = dataManager();
+    if (!data) return;
+    // The coins go with every gem and disk change, so a commit never shows one part of the wallet
+    // ahead of the rest.
+    DataManager::Transaction t(data);
+    data->SetInt(key, static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
+    Save();
 }
 
 int Player::Gems() const {
@@ -246,6 +263,44 @@ void Player::UseDisk(int amount) {
     RefreshDisks();
 }
 
+Player::Purchase* Player::FindPurchase(const engine::Component& buyer) {
+    // Buyers that are gone free their place on the way.
+    std::erase_if(_purchases, [](const Purchase& p) { return !engine::Object::Resolve(p.buyer); });
+    for (Purchase& p : _purchases)
+        if (p.buyer == buyer.Id()) return &p;
+    return nullptr;
+}
+
+bool Player::IsBuying(const engine::Component& buyer) const {
+    for (const Purchase& p : _purchases)
+        if (p.buyer == buyer.Id()) return p.held || p.frame == world().time.frameCount;
+    return false;
+}
+
+void Player::MarkBusy(const engine::Component& buyer, bool held) {
+    Purchase* p = FindPurchase(buyer);
+    if (!p) p = &_purchases.emplace_back(Purchase{buyer.Id()});
+    p->frame = world().time.frameCount;
+    p->held = held;
+}
+
+bool Player::BuyWithGems(const engine::Component& buyer, int price, bool holdBusy) {
+    if (IsBuying(buyer) || !CanBuyWithGems(price)) return false;
+    MarkBusy(buyer, holdBusy);
+    UseGems(price);
+    return true;
+}
+
+bool Player::BeginPurchase(const engine::Component& buyer) {
+    if (IsBuying(buyer)) return false;
+    MarkBusy(buyer, true);
+    return true;
+}
+
+void Player::EndPurchase(const engine::Component& buyer) {
+    if (Purchase* p = FindPurchase(buyer)) p->held = false;
+}
+
 MenuGame* Player::Hud() const {
     const Game* g = game();
     return g ? g->menuGame.Get() : nullptr;
@@ -284,13 +339,23 @@ int Player::UpgradeLevel(int row) const {
     return data ? data->GetInt(title + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel) : kUnsavedUpgradeLevel;
 }
 
+int Player::StatLevel(int row) const {
+    const int level = UpgradeLevel(row);
+    const std::string title = UpgradeTitle(row);
+    const DataManager* data = dataManager();
+    if (title.empty() || !data) return level;
+    const long long disk = data->GetInt(title + UpStats::DISK_LEVEL_SUFFIX, UpStats::kFirstLevel);
+    const long long sum = static_cast<long long>(level) + std::max<long long>(0, disk - UpStats::kFirstLevel);
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
 void Player::SetStats() {
     const Character* c = hero();
     const StatsManager* stats = c ? c->gameObject()->GetComponent<StatsManager>() : nullptr;
     const auto stat = [stats](StatType type, float fallback) {
         return stats ? stats->ValueOr(type, fallback) : fallback;
     };
-    const auto level = [this](int row) { return static_cast<float>(UpgradeLevel(row)); };
+    const auto level = [this](int row) { return static_cast<float>(StatLevel(row)); };
 
     const float a = kBaseDamage + _damagesPerLevels * level(kDamageRow);
     damages = stat(StatType::AttackDamageMultiplier, 1) * (a + a * bonusDMG.value() / kPercent);

@@ -62,29 +62,67 @@ private:
     engine::GameObject* _holder = nullptr;
 };
 
-TEST_F(PlayerTest, CoinsAreWrittenOnlyOnTheSaveSignalGemsAndDisksAtOnce) {
+TEST_F(PlayerTest, EveryWalletChangeIsWrittenAtOnceButKillCoinsWaitForTheNext) {
     Player* p = MakePlayer();
     p->AddCoins(BigNumber(1500.0));
     EXPECT_EQ(p->GetCoinsFormated(), "1.5K");
-    EXPECT_FALSE(Has(Player::COINS));
-    p->AddGems(5);
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
+    EXPECT_EQ(Stored("COINS_EARNED"), R"({"value":1.5,"exponent":3})");
+
+    p->AddCoins(BigNumber(500.0), false);  // a kill's coins
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
+    p->AddGems(5);  // carries them along
+    EXPECT_EQ(Stored("COINS"), R"({"value":2.0,"exponent":3})");
+    p->AddCoins(BigNumber(500.0), false);
     p->AddDisk(3);
     EXPECT_EQ(StoredInt("Gems"), 5);
     EXPECT_EQ(StoredInt("Disks"), 3);
+    EXPECT_EQ(Stored("COINS"), R"({"value":2.5,"exponent":3})");
 
-    scene.world->Pause(true);
-    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
-
-    p->UseCoins(BigNumber(500.0));
-    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");  // not until the next signal
-    scene.world->Pause(false);
-    scene.world->Pause(true);
+    p->UseCoins(BigNumber(1500.0));
     EXPECT_EQ(Stored("COINS"), R"({"value":1.0,"exponent":3})");
+    EXPECT_EQ(Stored("COINS_EARNED"), R"({"value":2.5,"exponent":3})");  // spending earns nothing back
+    p->AddCoins(BigNumber(1.0), false);
+    scene.world->Pause(true);  // the save signal writes what the kills left in memory
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.001,"exponent":3})");
 
     Player* again = MakePlayer();
-    EXPECT_EQ(again->Coins(), BigNumber(1000.0));
+    EXPECT_EQ(again->Coins(), BigNumber(1001.0));
+    EXPECT_EQ(again->CoinsEarned(), BigNumber(2501.0));
     EXPECT_EQ(again->Gems(), 5);
     EXPECT_EQ(again->Disks(), 3);
+}
+
+TEST_F(PlayerTest, ABuyerBusyWithAPurchaseIsNeverChargedAgain) {
+    Player* p = MakePlayer();
+    p->AddGems(100);
+    // Any component can be a buyer; these stand for a deal slot and a summon button.
+    VnBehaviour* shop = scene.world->CreateObject("Deal")->AddComponent<VnBehaviour>();
+    VnBehaviour* summon = scene.world->CreateObject("Summon")->AddComponent<VnBehaviour>();
+
+    // A purchase that is over at once: a second tap in the same frame pays nothing, the next frame's does.
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    EXPECT_FALSE(p->BuyWithGems(*shop, 10));
+    scene.Step();
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    EXPECT_EQ(p->Gems(), 80);
+
+    // One held until its end, whatever the frames meanwhile; other buyers are not held up by it.
+    EXPECT_TRUE(p->BuyWithGems(*summon, 30, true));
+    scene.Step(30);
+    EXPECT_TRUE(p->IsBuying(*summon));
+    EXPECT_FALSE(p->BuyWithGems(*summon, 30, true));
+    EXPECT_FALSE(p->BeginPurchase(*summon));
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    p->EndPurchase(*summon);
+    EXPECT_TRUE(p->BuyWithGems(*summon, 30, true));
+    EXPECT_EQ(p->Gems(), 10);
+
+    // Short of gems: nothing taken, and the buyer is not left busy.
+    scene.Step();
+    EXPECT_FALSE(p->BuyWithGems(*shop, 11));
+    EXPECT_FALSE(p->IsBuying(*shop));
+    EXPECT_EQ(p->Gems(), 10);
 }
 
 TEST_F(PlayerTest, SpendingFloorsEveryBalanceAtZero) {
