@@ -71,8 +71,7 @@ void PopupOfflineGain::Wake() {
         else
             p->SetActive(show);
     }
-    if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount));
+    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 

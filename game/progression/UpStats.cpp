@@ -122,9 +122,8 @@ void UpStats::UpdateUpgrade() {
         l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
     const int level = Level();
     if (engine::Text* t = tPrice.Get())
-        t->SetText(IsDiskPriced()
-                       ? std::to_string(DiskPrice(level))
-                       : BigNumberFormatter::Format(CoinPrice(level)));
+        t->SetText(IsDiskPriced() ? std::to_string(DiskPrice(level))
+                                  : BigNumberFormatter::Format(CoinPrice(level)));
     if (engine::Text* t = tTitle.Get())
         t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
     const bool affordable = CanAfford();
