@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQuery.h"
+#include "game/collection/BBuySkin.h"
 #include "game/collection/Invocation.h"
 #include "game/collection/RarityTier.h"
 #include "game/collection/UIAlly.h"
@@ -69,6 +70,8 @@ constexpr int kClicksPerVisit = 6;
 // game seconds.
 constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
+// Gems a skin purchase leaves for the next thirty-summon.
+constexpr int kSkinGemsKept = 150;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
 // by collecting its coins).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
@@ -501,18 +504,42 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
 bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const Vornik::MenuShop* shop = panels.GetComponentInChildren<Vornik::MenuShop>();
     const Vornik::Player* p = VnBehaviour::PLAYER.Get();
-    if (!shop || !p) return false;
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    if (!shop || !p || !data) return false;
     const engine::GameObject* items = shop->menuItems.Get();
-    if (!Active(items)) return Press(ObjectOf(shop->bItems));
+    const engine::GameObject* skins = shop->menuSkins.Get();
+    const int spare = p->Gems() - GemsWanted();
     // A deal brings copies at a better price than a summon: taken whenever the gems a mission keeps
     // leave enough.
-    for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>())
-        if (!deal->bought && p->Gems() - GemsWanted() >= deal->gemPrices &&
-            PressOrScroll(ObjectOf(deal->bBuy))) {
-            Use("shop");
-            return true;
+    if (items)
+        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true))
+            if (!deal->bought && spare >= deal->gemPrices) {
+                if (!Active(items)) return Press(ObjectOf(shop->bItems));
+                if (PressOrScroll(ObjectOf(deal->bBuy))) {
+                    Use("shop");
+                    return true;
+                }
+            }
+    if (!skins) return false;
+    // A skin lasts: the cheapest one not owned is bought when the gems leave a thirty-summon after
+    // it; then the dearest owned one is worn (they are priced by what they give).
+    const std::vector<Vornik::BBuySkin*> buttons = skins->GetComponentsInChildren<Vornik::BBuySkin>(true);
+    const Vornik::BBuySkin* buy = nullptr;
+    const Vornik::BBuySkin* wear = nullptr;
+    for (const Vornik::BBuySkin* b : buttons) {
+        if (data->IsSkinUnlocked(b->skinNameID)) {
+            if (!wear || b->price > wear->price) wear = b;
+        } else if (b->price > 0 && spare >= b->price + kSkinGemsKept && (!buy || b->price < buy->price)) {
+            buy = b;
         }
-    return false;
+    }
+    const Vornik::BBuySkin* target =
+        buy ? buy : (wear && data->GetSkinNameSaved() != wear->skinNameID ? wear : nullptr);
+    if (!target) return false;
+    if (!Active(skins)) return Press(ObjectOf(shop->bSkins));
+    if (!PressOrScroll(ObjectOf(target->bBuy))) return false;
+    Use(buy ? "shop" : "equip");
+    return true;
 }
 
 bool Autoplay::DecideChallenges(const engine::GameObject& panels) {
@@ -627,6 +654,9 @@ void Autoplay::Account() {
         flow("disks", disks - _disksSeen);
         flow("energy", energy - _energySeen);
         if (_energySeen < Vornik::Energy::MAX_ENERGY) _energyBelowFull += now - _lastFrameTime;
+        if (const Vornik::Game* g = VnBehaviour::GAME.Get();
+            g && g->map() && !g->map()->challengerKey.empty())
+            _challengeTime += now - _lastFrameTime;
     }
     _accounted = true;
     _coinsSeen = coins;
@@ -653,6 +683,9 @@ void Autoplay::LookForUnlocks() {
     const int level = data->GetLevel();
     for (const engine::Ref<Vornik::Tab>& ref : hud->tabs)
         if (const Vornik::Tab* t = ref.Get(); t && !t->locked()) Unlocked("tab:" + t->gameObject()->name());
+    if (const Vornik::ResourcesManager* r = VnBehaviour::RESOURCESMANAGER.Get())
+        for (const engine::TemplateRef& skin : r->playerSkins)
+            if (data->IsSkinUnlocked(skin.ObjectName())) Unlocked("skin:" + skin.ObjectName());
     if (const Vornik::MenuChallenges* menu = hud->menuChallenges.Get())
         for (const Vornik::Challenge* c : menu->Challenges())
             if (c->Unlocked()) Unlocked("challenge:" + c->challengerKey);
@@ -705,6 +738,7 @@ Autoplay::Snapshot Autoplay::Take() const {
     }
     if (const Vornik::Energy* e = Vornik::Energy::Instance()) s.energy = e->amount();
     s.energyBelowFull = _energyBelowFull;
+    s.challengeTime = _challengeTime;
     s.flows = _flows;
     s.uses = _uses;
     if (const Vornik::Game* g = VnBehaviour::GAME.Get()) {

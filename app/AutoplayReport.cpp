@@ -229,9 +229,12 @@ std::string BalancePlotSvg(const std::vector<Autoplay::Snapshot>& rows, const Au
 
 std::vector<LevelTime> LevelTimes(const std::vector<Autoplay::Snapshot>& levels) {
     std::vector<LevelTime> out;
-    for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const double challenges = levels[i].challengeTime - levels[i - 1].challengeTime;
         out.push_back({levels[i - 1].level, levels[i - 1].gameTime,
-                       levels[i].gameTime - levels[i - 1].gameTime, levels[i].deaths - levels[i - 1].deaths});
+                       levels[i].gameTime - levels[i - 1].gameTime - challenges, challenges,
+                       levels[i].deaths - levels[i - 1].deaths});
+    }
     return out;
 }
 
@@ -253,7 +256,8 @@ nlohmann::json ReportWindows(const std::vector<Autoplay::Snapshot>& samples,
         const Autoplay::Snapshot a = SampleAt(samples, t0), b = SampleAt(samples, t1);
         std::vector<double> seconds;
         for (const LevelTime& l : times)
-            if (l.start + l.seconds > t0 && l.start + l.seconds <= t1) seconds.push_back(l.seconds);
+            if (const double end = l.start + l.seconds + l.challengeSeconds; end > t0 && end <= t1)
+                seconds.push_back(l.seconds);
         int losses = 0;
         for (double d : deathTimes) losses += d >= t0 && d < t1;
         json currencies = json::object();
@@ -303,6 +307,7 @@ bool WriteBalanceReport(const Autoplay& bot, const std::string& path, std::strin
         levelTimes.push_back({{"level", l.level},
                               {"start", Round(l.start, 0.01)},
                               {"seconds", Round(l.seconds, 0.01)},
+                              {"challengeSeconds", Round(l.challengeSeconds, 0.01)},
                               {"losses", l.losses}});
     json unlocks = json::array();
     for (const Autoplay::Unlock& u : bot.unlocks())

@@ -3,7 +3,6 @@
 #include "app/DriverServices.h"
 #include "app/DriverState.h"
 #include "app/DriverUi.h"
-#include "engine/ui/UiQuery.h"
 #include "app/Program.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiQuery.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/GameVersion.h"
 
@@ -31,7 +31,8 @@ constexpr double kMaxAdvanceSeconds = 86400.0;
 
 const json& Need(const json& req, const char* key, const char* what) {
     auto it = req.find(key);
-    if (it == req.end()) throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
+    if (it == req.end())
+        throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
     return *it;
 }
 
@@ -126,10 +127,14 @@ void Driver::AddCoreCommands() {
         r["storeKey"] = storeKey;
         auto value = store.Get(storeKey);
         r["present"] = value.has_value();
-        if (!value) r["value"] = nullptr;
-        else if (auto* i = std::get_if<int32_t>(&*value)) r["value"] = *i;
-        else if (auto* f = std::get_if<float>(&*value)) r["value"] = *f;
-        else r["value"] = std::get<std::string>(*value);
+        if (!value)
+            r["value"] = nullptr;
+        else if (auto* i = std::get_if<int32_t>(&*value))
+            r["value"] = *i;
+        else if (auto* f = std::get_if<float>(&*value))
+            r["value"] = *f;
+        else
+            r["value"] = std::get<std::string>(*value);
     });
 
     Add("objects", [this](const json& q, json& r) {
@@ -187,12 +192,14 @@ void Driver::AddCoreCommands() {
     Add("log", [](const json& q, json& r) {
         int64_t since = 0;
         if (q.contains("since")) {
-            if (!q["since"].is_number_integer()) throw DriverError{"badRequest", "\"since\" must be a whole number"};
+            if (!q["since"].is_number_integer())
+                throw DriverError{"badRequest", "\"since\" must be a whole number"};
             since = q["since"].get<int64_t>();
         }
         json lines = json::array();
         for (const auto& l : engine::Log::Since(since))
-            lines.push_back({{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
+            lines.push_back(
+                {{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
         r["lines"] = std::move(lines);
         r["last"] = engine::Log::LastIndex();
     });
@@ -219,7 +226,8 @@ std::string Driver::Handle(const std::string& line) {
     } catch (const json::parse_error&) {
         return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
     }
-    if (!request.is_object()) return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
+    if (!request.is_object())
+        return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
     if (request.contains("id")) reply["id"] = request["id"];
     auto fail = [&](const std::string& code, const std::string& message) {
         json r = {{"ok", false}, {"code", code}, {"error", message}};

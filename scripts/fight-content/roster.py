@@ -36,6 +36,11 @@ WEAPONS = {
                 ("A butcher's answer to everything", "La réponse du boucher à tout"),
                 [{"type": "rect", "center": [0, -12], "size": [7, 22], "color": "#22262B"},
                  {"type": "rect", "center": [4, -44], "size": [22, 44], "color": "#D5D9E0"}]),
+    "Morningstar": ("Morningstar", "Rare", 255, "Weapon", "MeleeHeavy", 1.0, 2.2, 1.5,
+                    ("Spikes on a chain, swung hard", "Des pointes au bout d'une chaîne"),
+                    [{"type": "rect", "center": [0, -30], "size": [6, 60], "color": "#6B4A2B"},
+                     {"type": "circle", "center": [0, -72], "radius": 13, "color": "#5A616B"},
+                     {"type": "polygon", "points": [[-4, -84], [4, -84], [0, -94]], "color": "#C9CED6"}]),
     "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.5, 3.4, 1.8,
                 ("Axe, spear and hook in one", "Hache, lance et crochet à la fois"),
                 [{"type": "rect", "center": [0, -46], "size": [5, 92], "color": "#6B4A2B"},
@@ -55,25 +60,32 @@ WEAPONS = {
                  {"type": "polygon", "points": [[-13, -88], [-9, -88], [-11, -104]], "color": "#C9CED6"},
                  {"type": "polygon", "points": [[-2, -88], [2, -88], [0, -108]], "color": "#C9CED6"},
                  {"type": "polygon", "points": [[9, -88], [13, -88], [11, -104]], "color": "#C9CED6"}]),
+    "Glaive": ("Glaive", "Epic", 650, "Weapon", "Stick", 1.0, 2.9, 1.8,
+               ("A long blade that sings", "Une longue lame qui chante"),
+               [{"type": "rect", "center": [0, -42], "size": [5, 84], "color": "#3A2E52"},
+                {"type": "polygon", "points": [[-3, -80], [9, -82], [4, -112], [-3, -100]], "color": "#D5D9E0"}]),
 }
 
 # name: label, rarity, unlock level, info (en, fr). The character itself (hit points, default weapon,
 # looks) is in templates.py and shapes.py.
 ALLIES = {
     "Medic": ("Medic", "Normal", 90, ("Patches you up between fights", "Vous rafistole entre deux combats")),
+    "Hunter": ("Hunter", "Rare", 130, ("Tracks them before they track you", "Les traque avant qu'ils ne vous traquent")),
     "Trapper": ("Trapper", "Rare", 160, ("Knows where they come from", "Sait d'où ils viennent")),
     "Mechanic": ("Mechanic", "Normal", 210, ("Fixes anything with a crowbar", "Répare tout au pied-de-biche")),
     "Sniper": ("Sniper", "Rare", 300, ("One shot, one zombie", "Une balle, un zombie")),
+    "Demolisher": ("Demolisher", "Rare", 360, ("Brings the house down on them", "Leur fait tomber la maison dessus")),
     "Veteran": ("Veteran", "Rare", 420, ("Has seen every horde before", "A déjà vu toutes les hordes")),
 }
 
 # Which existing card and reward each new one is copied from, by kind and rarity, and the reward
 # pool of each rarity in the scene.
-TEMPLATE_CARD = {("weapon", "Normal"): "Bat", ("weapon", "Rare"): "Machete",
+TEMPLATE_CARD = {("weapon", "Normal"): "Bat", ("weapon", "Rare"): "Machete", ("weapon", "Epic"): "BoStaff",
                  ("ally", "Normal"): "Brawler", ("ally", "Rare"): "Scout"}
-POOL = {"Normal": "itemRewardsCommun", "Rare": "itemRewardsMedium"}
+POOL = {"Normal": "itemRewardsCommun", "Rare": "itemRewardsMedium", "Epic": "itemRewardsRare"}
 # The new cards go before the first card of the next tier, so each roster still reads from common to rare.
-INSERT_BEFORE = {"weapon": "BoStaff", "ally": "Ranger"}
+INSERT_BEFORE = {("weapon", "Normal"): "BoStaff", ("weapon", "Rare"): "BoStaff", ("weapon", "Epic"): "BattleAxe",
+                 ("ally", "Normal"): "Ranger", ("ally", "Rare"): "Ranger"}
 RARITY_COLOUR = {"Normal": "#8FA3B8", "Rare": "#4DA3FF"}
 
 
@@ -115,7 +127,7 @@ def put_card(root, panel, kind, name, label, rarity, info):
     block = re.sub(r'("text": )"[^"]*"(, "fontSize": 36)', lambda m: f'{m.group(1)}"{label}"{m.group(2)}', block)
     if not block.rstrip().endswith(","):
         block += ","
-    before, _ = card_block(lines, INSERT_BEFORE[kind])
+    before, _ = card_block(lines, INSERT_BEFORE[(kind, rarity)])
     lines[before:before] = block.split("\n")
     write(root, rel, "\n".join(lines))
 
@@ -136,10 +148,18 @@ def put_pool(root, pool, entry):
     text = read(root, rel)
     m = re.search(r'"%s": \[([^\]]*)\]' % pool, text)
     entries = re.findall(r'"([^"]+)"', m.group(1))
-    if entry in entries:
-        return
-    inside = m.group(1).rstrip()
-    text = text[:m.start(1)] + inside + f', "{entry}"' + text[m.end(1):]
+    if entry not in entries:
+        entries.append(entry)
+    # The scene's own layout: lines of about 120 columns, continued 12 spaces in.
+    lines, line = [], ""
+    for e in entries:
+        piece = f'"{e}"'
+        if line and len(line) + len(piece) + 2 > 104:
+            lines.append(line + ",")
+            line = ""
+        line = piece if not line else line + ", " + piece
+    lines.append(line)
+    text = text[:m.start(1)] + "\n            ".join(lines) + text[m.end(1):]
     write(root, rel, text)
 
 
@@ -186,7 +206,8 @@ def build(root):
 FRENCH_NAMES = {"Crowbar": "Pied-de-biche", "Spear": "Lance", "Carbine": "Carabine", "Chainsaw": "Tronçonneuse",
                 "Cleaver": "Couperet", "Halberd": "Hallebarde", "Crossbow": "Arbalète", "Warhammer": "Marteau de guerre",
                 "Trident": "Trident", "Medic": "Infirmière", "Trapper": "Trappeur", "Mechanic": "Mécano",
-                "Sniper": "Tireur d'élite", "Veteran": "Vétéran"}
+                "Sniper": "Tireur d'élite", "Veteran": "Vétéran", "Morningstar": "Étoile du matin",
+                "Glaive": "Glaive", "Hunter": "Chasseuse", "Demolisher": "Démolisseur"}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
