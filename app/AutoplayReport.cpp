@@ -33,6 +33,13 @@ json SnapshotJson(const Autoplay::Snapshot& s) {
     for (const auto& [title, level] : s.upgrades) upgrades[title] = level;
     json uses = json::object();
     for (const auto& [system, n] : s.uses) uses[system] = n;
+    // Since the start; coins as their log10.
+    json flows = json::object();
+    for (const auto& [name, f] : s.flows) {
+        const bool coins = name == "coins";
+        flows[name] = {{"earned", coins ? FlowLog10(f.earned) : Round(f.earned, 1)},
+                       {"spent", coins ? FlowLog10(f.spent) : Round(f.spent, 1)}};
+    }
     return {{"level", s.level},
             {"mapLevel", s.mapLevel},
             {"gameTime", Round(s.gameTime, 0.01)},
@@ -48,7 +55,8 @@ json SnapshotJson(const Autoplay::Snapshot& s) {
             {"weapon", s.weapon},
             {"team", s.team},
             {"upgrades", std::move(upgrades)},
-            {"uses", std::move(uses)}};
+            {"uses", std::move(uses)},
+            {"flows", std::move(flows)}};
 }
 
 Autoplay::Flow FlowOf(const Autoplay::Snapshot& s, const std::string& name) {
