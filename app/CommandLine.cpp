@@ -46,8 +46,7 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
                 if (a == "--data" && k + 1 < argc) {
                     result.notificationsDataDir = argv[++k];
                 } else {
-                    std::cerr << "vornik notifications: unexpected argument '" << a
-                              << "' (usage: vornik notifications [--data DIR])\n";
+                    std::cerr << "vornik notifications: unexpected argument '" << a << "' (usage: vornik notifications [--data DIR])\n";
                     result.outcome = ParseOutcome::Exit;
                     result.exitCode = 2;
                     return result;
@@ -68,8 +67,7 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
     std::string size, seconds;
     app.add_option("--data", o.dataDir, "Folder of the save store and logs");
-    app.add_option("--seed", o.seed,
-                   "Seed of the random source (a headless run with a seed repeats exactly)");
+    app.add_option("--seed", o.seed, "Seed of the random source (a headless run with a seed repeats exactly)");
     app.add_option("--size", size, "Screen size in pixels, WxH (default 624x1344)");
     app.add_flag("--headless", o.headless, "No window; fixed time step");
     app.add_flag("--window", o.window, "With --driver: keep the window open");
@@ -111,8 +109,7 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     if (!size.empty() && !ParseSize(size, o.width, o.height))
         return fail("--size: expected WxH with each side between 64 and 8192, got '" + size + "'");
     engine::LogLevel level;
-    if (!engine::Log::ParseLevel(o.logLevel, level))
-        return fail("--log-level: unknown level '" + o.logLevel + "'");
+    if (!engine::Log::ParseLevel(o.logLevel, level)) return fail("--log-level: unknown level '" + o.logLevel + "'");
     if (o.frames && *o.frames < 0) return fail("--frames: must not be negative");
     if (o.seconds && !(*o.seconds >= 0)) return fail("--seconds: must not be negative");
     if (!o.report.empty() && !o.autoplay) return fail("--report needs --autoplay");

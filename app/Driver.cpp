@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -31,8 +32,7 @@ constexpr double kMaxAdvanceSeconds = 86400.0;
 
 const json& Need(const json& req, const char* key, const char* what) {
     auto it = req.find(key);
-    if (it == req.end())
-        throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
+    if (it == req.end()) throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
     return *it;
 }
 
@@ -127,14 +127,10 @@ void Driver::AddCoreCommands() {
         r["storeKey"] = storeKey;
         auto value = store.Get(storeKey);
         r["present"] = value.has_value();
-        if (!value)
-            r["value"] = nullptr;
-        else if (auto* i = std::get_if<int32_t>(&*value))
-            r["value"] = *i;
-        else if (auto* f = std::get_if<float>(&*value))
-            r["value"] = *f;
-        else
-            r["value"] = std::get<std::string>(*value);
+        if (!value) r["value"] = nullptr;
+        else if (auto* i = std::get_if<int32_t>(&*value)) r["value"] = *i;
+        else if (auto* f = std::get_if<float>(&*value)) r["value"] = *f;
+        else r["value"] = std::get<std::string>(*value);
     });
 
     Add("objects", [this](const json& q, json& r) {
@@ -192,14 +188,12 @@ void Driver::AddCoreCommands() {
     Add("log", [](const json& q, json& r) {
         int64_t since = 0;
         if (q.contains("since")) {
-            if (!q["since"].is_number_integer())
-                throw DriverError{"badRequest", "\"since\" must be a whole number"};
+            if (!q["since"].is_number_integer()) throw DriverError{"badRequest", "\"since\" must be a whole number"};
             since = q["since"].get<int64_t>();
         }
         json lines = json::array();
         for (const auto& l : engine::Log::Since(since))
-            lines.push_back(
-                {{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
+            lines.push_back({{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
         r["lines"] = std::move(lines);
         r["last"] = engine::Log::LastIndex();
     });
@@ -221,11 +215,9 @@ void Driver::AddCoreCommands() {
 std::string Driver::Handle(const std::string& line) {
     json reply = {{"ok", true}};
     json request;
-    try {
-        request = json::parse(line);
-    } catch (const json::parse_error&) {
-        return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
-    }
+    if (std::string why; !engine::ParseJson(line, request, &why))
+        return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object: " + why}}.dump(
+            -1, ' ', false, json::error_handler_t::replace);
     if (!request.is_object())
         return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
     if (request.contains("id")) reply["id"] = request["id"];

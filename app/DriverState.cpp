@@ -42,9 +42,8 @@ bool UntilHolds(engine::World& world, const nlohmann::json& until) {
             if (!it->is_string()) throw DriverError{"badRequest", "\"until.state\" must be a state name"};
             const std::string wanted = it->get<std::string>();
             bool known = false;
-            for (auto s :
-                 {Vornik::Game::States::None, Vornik::Game::States::Home, Vornik::Game::States::Playing,
-                  Vornik::Game::States::Lose, Vornik::Game::States::Win})
+            for (auto s : {Vornik::Game::States::None, Vornik::Game::States::Home, Vornik::Game::States::Playing,
+                           Vornik::Game::States::Lose, Vornik::Game::States::Win})
                 known |= wanted == Vornik::Game::StateName(s);
             if (!known) throw DriverError{"badRequest", "unknown state \"" + wanted + "\""};
             Vornik::Game* g = VnBehaviour::GAME.Get();

@@ -7,10 +7,10 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
-#include "engine/platform/TouchKeyboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/platform/TouchKeyboard.h"
 #include "engine/ui/DrawUi.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiService.h"
@@ -43,9 +43,8 @@ void DrawKeyboard(engine::World& world, engine::Renderer& r) {
     style.vAlign = engine::VAlign::Middle;
     const bool empty = kb->Text().empty();
     style.color = empty ? engine::Color{0.55f, 0.55f, 0.6f, 1} : engine::Color{0.1f, 0.1f, 0.12f, 1};
-    std::string shown = empty                  ? kb->options().placeholder
-                        : kb->options().secure ? std::string(kb->Text().size(), '*')
-                                               : kb->Text();
+    std::string shown = empty ? kb->options().placeholder
+                              : kb->options().secure ? std::string(kb->Text().size(), '*') : kb->Text();
     r.DrawText(shown + (empty ? "" : "|"), {box.x + margin, box.y, box.w - 2 * margin, box.h}, style);
 }
 
@@ -92,9 +91,8 @@ bool Program::Start() {
     engine::World& w = *_world;
     w.screen.width = _options.width;
     w.screen.height = _options.height;
-    const uint64_t seed =
-        _options.seed ? *_options.seed
-                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed = _options.seed ? *_options.seed
+                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     w.random().Seed(seed);
     engine::Log::Info("vornik {} starting (seed {}, data {})", VORNIK_VERSION, seed, dataDir);
 
@@ -112,9 +110,8 @@ bool Program::Start() {
     SetUpServices(w, dataDir, _options.offline, _options.IsHeadless());
     // The event system exists before the scene, so input reaches the interface from the first frame.
     w.Service<engine::EventSystem>();
-    w.Service<engine::Display>().AddLayer(
-        engine::Display::kUiLayer, "ui",
-        [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
+    w.Service<engine::Display>().AddLayer(engine::Display::kUiLayer, "ui",
+                                          [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
     w.Service<engine::Display>().AddLayer(engine::Display::kOverlayLayer, "keyboard", DrawKeyboard);
     Vornik::RegisterGame(w.registry());
 
@@ -140,8 +137,7 @@ bool Program::OpenRenderer(bool headless) {
     ro.height = _options.height;
     ro.headless = headless;
     if (!_renderer->Open(ro)) {
-        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window")
-                  << " (see the log)\n";
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << " (see the log)\n";
         _renderer.reset();
         return false;
     }
@@ -156,9 +152,7 @@ void Program::HandleWindowEvents() {
     if (!_renderer || _renderer->IsHeadless()) return;
     for (const engine::InputEvent& e : _renderer->PollEvents()) {
         switch (e.type) {
-            case engine::InputEvent::Type::Quit:
-                _quitRequested = true;
-                break;
+            case engine::InputEvent::Type::Quit: _quitRequested = true; break;
             case engine::InputEvent::Type::PointerDown:
                 _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, e.position);
                 break;
@@ -168,28 +162,18 @@ void Program::HandleWindowEvents() {
             case engine::InputEvent::Type::PointerUp:
                 _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Up, e.position);
                 break;
-            case engine::InputEvent::Type::Text:
-                _world->Service<engine::TouchKeyboard>().Type(e.text);
-                break;
+            case engine::InputEvent::Type::Text: _world->Service<engine::TouchKeyboard>().Type(e.text); break;
             case engine::InputEvent::Type::KeyPress: {
                 auto& kb = _world->Service<engine::TouchKeyboard>();
                 if (!kb.visible()) break;
-                if (e.key == engine::Key::Enter)
-                    kb.Confirm();
-                else if (e.key == engine::Key::Escape)
-                    kb.Cancel();
-                else if (e.key == engine::Key::Backspace)
-                    kb.Backspace();
+                if (e.key == engine::Key::Enter) kb.Confirm();
+                else if (e.key == engine::Key::Escape) kb.Cancel();
+                else if (e.key == engine::Key::Backspace) kb.Backspace();
                 break;
             }
-            case engine::InputEvent::Type::Pause:
-                _world->Pause(true);
-                break;
-            case engine::InputEvent::Type::Resume:
-                _world->Pause(false);
-                break;
-            default:
-                break;  // pointer and keys reach the interface through its event system
+            case engine::InputEvent::Type::Pause: _world->Pause(true); break;
+            case engine::InputEvent::Type::Resume: _world->Pause(false); break;
+            default: break;  // pointer and keys reach the interface through its event system
         }
     }
 }
@@ -230,9 +214,8 @@ bool Program::Screenshot(const std::string& path, std::string& error) {
 int Program::Run() {
     const bool headless = _options.IsHeadless();
     const int64_t frameLimit = _options.frames ? *_options.frames
-                               : _options.seconds
-                                   ? static_cast<int64_t>(*_options.seconds / kHeadlessStep + 0.5)
-                                   : -1;
+                               : _options.seconds ? static_cast<int64_t>(*_options.seconds / kHeadlessStep + 0.5)
+                                                  : -1;
     if (headless && frameLimit < 0) {
         // A headless run without a limit would never end by itself.
         std::cerr << "vornik: --headless needs --frames or --seconds (or --driver)\n";

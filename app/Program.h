@@ -9,7 +9,7 @@
 namespace engine {
 class World;
 class Renderer;
-}  // namespace engine
+}
 
 namespace vornikapp {
 

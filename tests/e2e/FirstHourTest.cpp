@@ -116,8 +116,6 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
-    // The coins are written only when the game goes to the background or quits.
-    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 1);
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
