@@ -70,8 +70,10 @@ constexpr int kClicksPerVisit = 6;
 // game seconds.
 constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
-// Gems a skin purchase leaves for the next thirty-summon.
+// Gems a skin purchase leaves for the next thirty-summon; skins up to this price are saved for
+// between two summons instead.
 constexpr int kSkinGemsKept = 150;
+constexpr int kSkinSavingLimit = 500;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
 // by collecting its coins).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
@@ -489,13 +491,19 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
         }
     // Thirty at once is the better price per reward: the bot saves for it, and alternates weapons
     // and allies unless the level mission asks for one of them.
-    const bool allies = wantAllies || (!wantWeapons && _nextSummonAllies);
+    // A mission to level an ally (or a weapon) up wants copies of that kind.
+    const bool alliesAsked = wantAllies || (m && !m->IsComplete() && m->allyToUpgrade);
+    const bool weaponsAsked = wantWeapons || (m && !m->IsComplete() && m->weaponToUpgrade);
+    const bool allies = alliesAsked || (!weaponsAsked && _nextSummonAllies);
     for (const Vornik::Invocation* i : buttons) {
         if (i->isRewarded || i->rewardNbBase() != Vornik::Invocation::kBuy30) continue;
         if (allies ? !i->allyOnly : !i->weaponOnly) continue;
-        if (p->Gems() < i->gemPrice || !PressOrScroll(ObjectOf(i->bBuy))) continue;
+        // After a summon the next cheap skin comes first (a mission's summon does not wait).
+        const int kept = wantWeapons || wantAllies || !_saveForSkin ? 0 : NextCheapSkinPrice();
+        if (p->Gems() < i->gemPrice + kept || !PressOrScroll(ObjectOf(i->bBuy))) continue;
         Use(allies ? "summonAlly" : "summonWeapon");
         _nextSummonAllies = !allies;
+        _saveForSkin = true;
         return true;
     }
     return false;
@@ -529,7 +537,9 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     for (const Vornik::BBuySkin* b : buttons) {
         if (data->IsSkinUnlocked(b->skinNameID)) {
             if (!wear || b->price > wear->price) wear = b;
-        } else if (b->price > 0 && spare >= b->price + kSkinGemsKept && (!buy || b->price < buy->price)) {
+        } else if (b->price > 0 &&
+                   spare >= b->price + (_saveForSkin && b->price <= kSkinSavingLimit ? 0 : kSkinGemsKept) &&
+                   (!buy || b->price < buy->price)) {
             buy = b;
         }
     }
@@ -539,7 +549,21 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     if (!Active(skins)) return Press(ObjectOf(shop->bSkins));
     if (!PressOrScroll(ObjectOf(target->bBuy))) return false;
     Use(buy ? "shop" : "equip");
+    if (buy) _saveForSkin = false;
     return true;
+}
+
+int Autoplay::NextCheapSkinPrice() const {
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    if (!data || !hud) return 0;
+    int price = 0;
+    for (const Vornik::BBuySkin* b : hud->gameObject()->GetComponentsInChildren<Vornik::BBuySkin>(true))
+        if (!data->IsSkinUnlocked(b->skinNameID) && b->price > 0 && b->price <= kSkinSavingLimit &&
+            (price == 0 || b->price < price))
+            price = b->price;
+    return price;
 }
 
 bool Autoplay::DecideChallenges(const engine::GameObject& panels) {

@@ -114,6 +114,8 @@ private:
     bool DecideBoost();
     // Gems kept for a thirty-summon the level mission asks for; 0 when it asks none.
     int GemsWanted() const;
+    // The price of the cheapest skin not owned that is worth saving for; 0 when none.
+    int NextCheapSkinPrice() const;
     bool DecideDailies();
     bool DecideMerge(const engine::GameObject& panels);
     // Makes room on a full board with nothing to merge: selects the cheapest loose piece, then sells
@@ -156,6 +158,7 @@ private:
     std::map<std::string, double> _challengeRest;  // challenge key -> game time it may start again
     size_t _nextChallenge = 0;
     bool _nextSummonAllies = false;
+    bool _saveForSkin = false;  // a summon was bought: the next cheap skin comes before another
     double _nextBoost = 0;
     double _nextSample = 0;
 
