@@ -82,6 +82,8 @@ constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOver
 constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
 constexpr const char* kCloseButton = "bClose";
+// Part of the name of an overlay that a tap anywhere skips (a summon's reveal).
+constexpr const char* kRevealName = "Reveal";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
 constexpr double kFirstRowsBias = 3.0;
 // Scrolling the upgrade list: rows are brought this share of the view's height inside its edges; one
@@ -158,6 +160,18 @@ bool Autoplay::Dismiss(const engine::GameObject* cover, const engine::GameObject
             const bool pressed = Press(close);
             _dismissing = false;
             return pressed;
+        }
+    // A reveal playing over the screen (a summon's prizes) goes by a tap anywhere on it.
+    for (const engine::GameObject* o = cover; o && !IsUnder(target, o); o = o->parent())
+        if (o->name().find(kRevealName) != std::string::npos) {
+            engine::Rect rect;
+            if (!engine::UiQuery::ScreenRect(*cover, rect)) return false;
+            const engine::Vec2 c = rect.Center();
+            _world.Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, c);
+            _pending.assign(1, {static_cast<int>(engine::PointerAction::Up), c.x, c.y});
+            _pendingAt = 0;
+            ++_actions;
+            return true;
         }
     return false;
 }

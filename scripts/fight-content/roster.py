@@ -72,6 +72,7 @@ ALLIES = {
     "Medic": ("Medic", "Normal", 90, ("Patches you up between fights", "Vous rafistole entre deux combats")),
     "Hunter": ("Hunter", "Rare", 130, ("Tracks them before they track you", "Les traque avant qu'ils ne vous traquent")),
     "Trapper": ("Trapper", "Rare", 160, ("Knows where they come from", "Sait d'où ils viennent")),
+    "Firefighter": ("Firefighter", "Normal", 180, ("Walks into the fire for you", "Entre dans le feu pour vous")),
     "Mechanic": ("Mechanic", "Normal", 210, ("Fixes anything with a crowbar", "Répare tout au pied-de-biche")),
     "Sniper": ("Sniper", "Rare", 300, ("One shot, one zombie", "Une balle, un zombie")),
     "Demolisher": ("Demolisher", "Rare", 360, ("Brings the house down on them", "Leur fait tomber la maison dessus")),
@@ -207,7 +208,7 @@ FRENCH_NAMES = {"Crowbar": "Pied-de-biche", "Spear": "Lance", "Carbine": "Carabi
                 "Cleaver": "Couperet", "Halberd": "Hallebarde", "Crossbow": "Arbalète", "Warhammer": "Marteau de guerre",
                 "Trident": "Trident", "Medic": "Infirmière", "Trapper": "Trappeur", "Mechanic": "Mécano",
                 "Sniper": "Tireur d'élite", "Veteran": "Vétéran", "Morningstar": "Étoile du matin",
-                "Glaive": "Glaive", "Hunter": "Chasseuse", "Demolisher": "Démolisseur"}
+                "Glaive": "Glaive", "Hunter": "Chasseuse", "Demolisher": "Démolisseur", "Firefighter": "Pompière"}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):

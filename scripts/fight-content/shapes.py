@@ -106,6 +106,7 @@ FIGHTERS = {
     "Mechanic": ("#C98E66", "#2B2118", "helmet", "#3F5E8C", "#2C4468", "#2E3A59", "#222222", "#E0A030"),
     "Sniper": ("#E8B58F", "#1C1C1C", "hood", "#4F5B3A", "#3A4429", "#3D3A30", "#2A2620", "#8FA35A"),
     "Hunter": ("#E0B08A", "#3A2414", "long", "#5C6E3A", "#44522A", "#4A3F33", "#2A2620", "#A5682A"),
+    "Firefighter": ("#F0C8A4", "#8A3A1E", "helmet", "#C0392B", "#8E2A20", "#2C2C34", "#222222", "#F2B632"),
     "Demolisher": ("#A86E4C", "#1C1C1C", "helmet", "#C9782B", "#A55F1A", "#3A3A30", "#1E1C18", "#2B2B2B"),
     "Veteran": ("#B07A58", "#9A9A9A", "short", "#5A4E3A", "#43392A", "#3A3A30", "#1E1C18", "#C9B37E"),
     "Ranger": ("#8C5A3C", "#1A1A1A", "hood", "#3F6E5A", "#2C5040", "#3D3A30", "#2A2620", "#C9B37E"),

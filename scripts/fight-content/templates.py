@@ -116,6 +116,7 @@ CHARACTERS = {
     "Medic": (15, "Normal", "Weapons/Pistol", 90),
     "Hunter": (15, "Rare", "Weapons/Spear", 130),
     "Trapper": (16, "Rare", "Weapons/Shotgun", 160),
+    "Firefighter": (17, "Normal", "Weapons/Chainsaw", 180),
     "Mechanic": (17, "Normal", "Weapons/Crowbar", 210),
     "Sniper": (16, "Rare", "Weapons/Carbine", 300),
     "Demolisher": (19, "Rare", "Weapons/Morningstar", 360),
