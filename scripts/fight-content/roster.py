@@ -7,7 +7,8 @@ Run it after make.py (which writes the allies' characters and looks from templat
 shapes.py). It is idempotent: an entry already there is replaced, never doubled. Between the early
 weapons (levels 1 to 40) and the Epic tier (level 500) a player would otherwise find nothing new in
 the rosters for hours; each entry here opens at its level and hits a little harder a second than the
-one before it, so equipping the newest one is worth it."""
+one before it, so equipping the newest one is worth it. Within a weapon family (its animation) the
+multiplier still rises with rarity: a fast cooldown is what lets a Rare weapon hit harder a second."""
 import json
 import os
 import re
@@ -41,7 +42,7 @@ WEAPONS = {
                     [{"type": "rect", "center": [0, -30], "size": [6, 60], "color": "#6B4A2B"},
                      {"type": "circle", "center": [0, -72], "radius": 13, "color": "#5A616B"},
                      {"type": "polygon", "points": [[-4, -84], [4, -84], [0, -94]], "color": "#C9CED6"}]),
-    "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.5, 3.4, 1.8,
+    "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.3, 3.0, 1.8,
                 ("Axe, spear and hook in one", "Hache, lance et crochet à la fois"),
                 [{"type": "rect", "center": [0, -46], "size": [5, 92], "color": "#6B4A2B"},
                  {"type": "polygon", "points": [[2, -70], [20, -74], [20, -94], [2, -90]], "color": "#C9CED6"}]),
@@ -49,11 +50,11 @@ WEAPONS = {
                  ("Silent bolts from afar", "Des carreaux silencieux de loin"),
                  [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
                   {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
-    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.6, 4.1, 1.5,
+    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
                   ("Every swing a landslide", "Chaque coup, un éboulement"),
                   [{"type": "rect", "center": [0, -40], "size": [7, 80], "color": "#4A3A2A"},
                    {"type": "rect", "center": [0, -84], "size": [40, 26], "color": "#5A616B"}]),
-    "Trident": ("Trident", "Rare", 450, "Weapon", "Stick", 1.2, 3.25, 1.8,
+    "Trident": ("Trident", "Rare", 450, "Weapon", "Stick", 0.85, 2.35, 1.8,
                 ("Three points, no mercy", "Trois pointes, aucune pitié"),
                 [{"type": "rect", "center": [0, -44], "size": [5, 88], "color": "#2F6F8A"},
                  {"type": "rect", "center": [0, -88], "size": [26, 4], "color": "#C9CED6"},
