@@ -46,7 +46,7 @@ WEAPONS = {
                 ("Axe, spear and hook in one", "Hache, lance et crochet à la fois"),
                 [{"type": "rect", "center": [0, -46], "size": [5, 92], "color": "#6B4A2B"},
                  {"type": "polygon", "points": [[2, -70], [20, -74], [20, -94], [2, -90]], "color": "#C9CED6"}]),
-    "Crossbow": ("Crossbow", "Rare", 330, "Weapon_Firearm", "Pistol", 1.2, 2.9, 5.0,
+    "Crossbow": ("Crossbow", "Rare", 325, "Weapon_Firearm", "Pistol", 1.2, 2.9, 5.0,
                  ("Silent bolts from afar", "Des carreaux silencieux de loin"),
                  [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
                   {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
@@ -76,7 +76,7 @@ ALLIES = {
     "Firefighter": ("Firefighter", "Normal", 180, ("Walks into the fire for you", "Entre dans le feu pour vous")),
     "Mechanic": ("Mechanic", "Normal", 210, ("Fixes anything with a crowbar", "Répare tout au pied-de-biche")),
     "Sniper": ("Sniper", "Rare", 300, ("One shot, one zombie", "Une balle, un zombie")),
-    "Demolisher": ("Demolisher", "Rare", 360, ("Brings the house down on them", "Leur fait tomber la maison dessus")),
+    "Demolisher": ("Demolisher", "Rare", 350, ("Brings the house down on them", "Leur fait tomber la maison dessus")),
     "Veteran": ("Veteran", "Rare", 420, ("Has seen every horde before", "A déjà vu toutes les hordes")),
 }
 

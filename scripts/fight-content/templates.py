@@ -119,7 +119,7 @@ CHARACTERS = {
     "Firefighter": (17, "Normal", "Weapons/Chainsaw", 180),
     "Mechanic": (17, "Normal", "Weapons/Crowbar", 210),
     "Sniper": (16, "Rare", "Weapons/Carbine", 300),
-    "Demolisher": (19, "Rare", "Weapons/Morningstar", 360),
+    "Demolisher": (19, "Rare", "Weapons/Morningstar", 350),
     "Veteran": (20, "Rare", "Weapons/Warhammer", 420),
     "Ranger": (16, "Epic", "Weapons/DoubleBarrel", 500),
     "Samurai": (18, "Legendary", "Weapons/Katana", 1000),
