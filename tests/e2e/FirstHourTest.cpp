@@ -116,6 +116,9 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
+    // Between payments the coins earned in the fight are written only when the game goes to the
+    // background or quits, so what is on disk now is at best the balance of the last payment.
+    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
