@@ -53,7 +53,9 @@ World::~World() {
     if (CurrentWorld() == this) CurrentWorld() = _previousCurrent;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
@@ -90,7 +92,9 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     return nullptr;
 }
 
-void World::Track(Component& c) { _pendingComponents.push_back(&c); }
+void World::Track(Component& c) {
+    _pendingComponents.push_back(&c);
+}
 
 void World::WakeAndEnable(Component& c) {
     if (c._destroyRequested) return;
@@ -154,7 +158,8 @@ void World::ActivateTreesOrdered(const std::vector<GameObject*>& roots) {
     std::vector<ObjectId> rootIds;
     for (GameObject* r : roots) rootIds.push_back(r->Id());
     for (ObjectId id : rootIds)
-        if (auto* r = static_cast<GameObject*>(Object::Resolve(id)); r && r->activeInHierarchy()) ActivateTree(*r);
+        if (auto* r = static_cast<GameObject*>(Object::Resolve(id)); r && r->activeInHierarchy())
+            ActivateTree(*r);
 }
 
 void World::DiscardDetached(std::unique_ptr<GameObject> object) {
@@ -333,7 +338,19 @@ void World::Pause(bool paused) {
     for (Component* c : _components) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Resolve(id));
-        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy()) c->OnPause(paused);
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
+            c->OnPause(paused);
+    }
+}
+
+void World::TextsChanged() {
+    FlushPending();
+    std::vector<ObjectId> ids;
+    for (Component* c : _components) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        auto* c = static_cast<Component*>(Object::Resolve(id));
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
+            c->OnTextsChanged();
     }
 }
 

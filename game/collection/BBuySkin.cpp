@@ -11,6 +11,7 @@
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 namespace Vornik {
 namespace {
@@ -67,7 +68,7 @@ void BBuySkin::InitButton() {
     SkinInfos* infos = r ? r->GetSkinInfos(skinNameID) : nullptr;
     if (!infos) return;
     skinNameVisual = infos->visualName;
-    if (engine::Text* t = tTitle.Get()) t->SetText(infos->visualName);
+    if (engine::Text* t = tTitle.Get()) t->SetText(TrRef(*this, infos->visualName));
     if (SkinPreview* preview = _skinPreview.Get())
         if (Character* look = infos->gameObject()->GetComponent<Character>())
             preview->EquipSkin_Visual(*look);
@@ -82,12 +83,12 @@ void BBuySkin::UpdateUI() {
     engine::UiImage* look = b ? b->gameObject()->GetComponent<engine::UiImage>() : nullptr;
     engine::Text* t = tPrice.Get();
     if (!owned) {
-        if (t) t->SetText(price > 0 ? std::to_string(price) : std::string(kFree));
+        if (t) t->SetText(price > 0 ? std::to_string(price) : Tr(*this, "common.free"));
         if (b) b->SetInteractable(true);
         return;
     }
     const bool equipped = d->GetSkinNameSaved() == skinNameID;
-    if (t) t->SetText(equipped ? kEquipped : kClickToEquip);
+    if (t) t->SetText(Tr(*this, equipped ? "skin.equipped" : "skin.tap_to_equip"));
     if (look) look->color = equipped ? btSelected : btOwned;
     if (b) b->SetInteractable(!equipped);
 }

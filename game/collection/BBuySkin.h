@@ -20,10 +20,6 @@ class SkinPreview;
 // the hero wears. Every skin button refreshes when any skin is equipped.
 class BBuySkin : public VnBehaviour {
 public:
-    static constexpr const char* kEquipped = "Equipped !";
-    static constexpr const char* kClickToEquip = "Click to Equip";
-    static constexpr const char* kFree = "Free";
-
     // Equipped when the button wakes, if the hero wears no skin yet.
     bool defaultCharacter = false;
     // Owned from the start.

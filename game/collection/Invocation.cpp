@@ -19,6 +19,7 @@
 #include "game/meta/Mission.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <string>
@@ -85,7 +86,7 @@ void Invocation::Start() {
     _rewardNbBase = rewardsNb;
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { Buy(); });
     if (engine::Text* t = tDiam.Get()) t->SetText(std::to_string(gemPrice));
-    if (engine::Text* t = title.Get()) t->SetText(info);
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
 }
 
 void Invocation::Update() {

@@ -16,6 +16,7 @@
 #include "game/flow/MenuGame.h"
 #include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
+#include "game/services/Tr.h"
 
 #include <memory>
 
@@ -121,7 +122,8 @@ void UICard::SetIconLook(float alpha, bool iconChildren) {
 
 void UICard::StartCard(bool iconChildren) {
     if (IsLockedByLevel()) {
-        if (engine::Text* t = tLevelUnlock.Get()) t->SetText("Level " + std::to_string(levelUnlock()));
+        if (engine::Text* t = tLevelUnlock.Get())
+            t->SetText(Tr(*this, "card.locked", {std::to_string(levelUnlock())}));
         if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(true);
     } else if (engine::GameObject* l = lockFeedback.Get()) {
         l->SetActive(false);
@@ -151,7 +153,7 @@ void UICard::RefreshCard(int tabIndex) {
     const int level = Level();
     const int copies = Copies();
     const int cost = CopiesForNextLevel(level);
-    if (engine::Text* t = tLevel.Get()) t->SetText("LV." + std::to_string(level));
+    if (engine::Text* t = tLevel.Get()) t->SetText(Tr(*this, "card.level", {std::to_string(level)}));
     if (engine::Text* t = tCount.Get()) t->SetText(std::to_string(copies) + "/" + std::to_string(cost));
     if (engine::UiImage* f = fill.Get()) f->fillAmount = std::min(1.0f, static_cast<float>(copies) / cost);
     const bool up = level >= 1 && cost <= copies;

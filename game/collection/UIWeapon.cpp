@@ -11,6 +11,7 @@
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 namespace Vornik {
 
@@ -96,7 +97,7 @@ void UIWeapon::Select() {
         if (Character* hero = p->hero()) hero->SetWeapon(weapon);
     if (DataManager* d = dataManager(); d && !ItemName().empty()) d->SetString(WEAPON, ItemName());
     if (WeaponsList* l = List()) {
-        if (engine::Text* t = l->weaponInfo.Get()) t->SetText(weaponInfo);
+        if (engine::Text* t = l->weaponInfo.Get()) t->SetText(TrRef(*this, weaponInfo));
         if (engine::Text* t = l->weaponStats.Get()) t->SetText(WeaponStatText());
     }
 }

@@ -9,6 +9,7 @@
 #include "game/merge/MergeGrid.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik {
@@ -85,8 +86,8 @@ void ItemObserver::Init(Item* item, bool sell, bool trash, std::function<void()>
     const ResourcesManager* r = resourcesManager();
     const ItemSettings* kind = item && r ? r->GetItemSettings(item->guid) : nullptr;
     _price = kind ? kind->price : 0;
-    if (engine::Text* t = tName.Get()) t->SetText(kind ? kind->displayName : std::string());
-    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? kind->description : std::string());
+    if (engine::Text* t = tName.Get()) t->SetText(kind ? TrRef(*this, kind->displayName) : std::string());
+    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? TrRef(*this, kind->description) : std::string());
     if (engine::Text* t = tSell.Get()) t->SetText(std::to_string(_price));
     SetShown(bSell.Get(), sell);
     SetShown(bTrash.Get(), trash);

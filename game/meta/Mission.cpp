@@ -13,6 +13,7 @@
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/UpStats.h"
+#include "game/services/Tr.h"
 
 #include <string>
 
@@ -51,7 +52,7 @@ MenuGame* Mission::Hud() const {
 void Mission::Wake() {
     VnBehaviour::Wake();
     if (engine::Button* b = bValidate.Get()) b->SetInteractable(false);
-    if (engine::Text* t = tMission.Get()) t->SetText(missionText);
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, missionText));
 }
 
 void Mission::Start() {
@@ -65,8 +66,7 @@ void Mission::Start() {
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(true);
     if (coinsR.value > 0) {
         if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
-        if (engine::Text* t = tReward.Get())
-            t->SetText(BigNumberFormatter::Format(coinsR));
+        if (engine::Text* t = tReward.Get()) t->SetText(BigNumberFormatter::Format(coinsR));
     } else if (engine::Text* t = tReward.Get()) {
         t->SetText(std::to_string(gemsReward));
     }

@@ -6,6 +6,7 @@
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
 #include "game/meta/MenuShop.h"
+#include "game/services/Tr.h"
 
 #include <cstdlib>
 #include <string>
@@ -39,7 +40,7 @@ void NoGemPopup::Init(int missingAmount) {
     }
     gameObject()->SetActive(true);
     if (engine::Text* t = text.Get())
-        t->SetText("You need " + std::to_string(std::abs(missingAmount)) + " more gems!");
+        t->SetText(Tr(*this, "nogems.need", {std::to_string(std::abs(missingAmount))}));
 }
 
 }  // namespace Vornik
