@@ -5,15 +5,19 @@
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
 #include "engine/scene2d/ShapeLibrary.h"
+#include "game/services/TextCheck.h"
 
 namespace vornikapp {
 
 int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
     static const bool registered = [] {
-        engine::Templates::AddContentChecker(
-            [](engine::World& w, std::vector<std::string>& e) { engine::AnimatorController::CheckContent(w, e); });
+        engine::Templates::AddContentChecker([](engine::World& w, std::vector<std::string>& e) {
+            engine::AnimatorController::CheckContent(w, e);
+        });
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { engine::ShapeLibrary::CheckContent(w, e); });
+        engine::Templates::AddContentChecker(
+            [](engine::World& w, std::vector<std::string>& e) { Vornik::Toolbelt::CheckTexts(w, e); });
         return true;
     }();
     (void)registered;
