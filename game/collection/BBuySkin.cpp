@@ -130,4 +130,10 @@ void BBuySkin::EquipSkin() {
     if (Character* hero = Hero(player())) hero->EquipSkin(skin);
 }
 
+void BBuySkin::OnTextsChanged() {
+    UpdateUI();
+    if (engine::Text* t = tTitle.Get(); t && !skinNameVisual.empty())
+        t->SetText(TrRef(*this, skinNameVisual));
+}
+
 }  // namespace Vornik

@@ -49,6 +49,7 @@ public:
 
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 

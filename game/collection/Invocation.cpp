@@ -229,4 +229,8 @@ void Invocation::Rewards() {
     });
 }
 
+void Invocation::OnTextsChanged() {
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
+}
+
 }  // namespace Vornik

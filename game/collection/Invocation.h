@@ -75,6 +75,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

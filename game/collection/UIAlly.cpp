@@ -94,9 +94,20 @@ void UIAlly::Select(bool start) {
     Player* p = player();
     const bool inTeam = p && std::find(p->team.begin(), p->team.end(), character) != p->team.end();
     if (p && !(start && inTeam)) p->AddTeamMember(character, start);
-    if (AlliesList* l = List())
+    WriteInfo();
+}
+
+void UIAlly::WriteInfo() {
+    if (AlliesList* l = List()) {
+        l->lastSelected = this;
         if (engine::Text* t = l->characterInfo.Get()) t->SetText(TrRef(*this, characterInfo));
+    }
     UpdateCharacterStat();
+}
+
+void UIAlly::OnTextsChanged() {
+    UICard::OnTextsChanged();
+    if (AlliesList* l = List(); l && l->lastSelected.Get() == this) WriteInfo();
 }
 
 void UIAlly::Unselect() {

@@ -103,7 +103,21 @@ bool UICard::IsSelected() const {
 
 void UICard::CheckUnlock() {
     if (IsLockedByLevel()) return;
-    if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(false);
+    ShowLock(false);
+}
+
+void UICard::ShowLock(bool locked) {
+    if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(locked);
+    // Behind the padlock a card tells only the level that opens it: no name, level or copies.
+    if (engine::GameObject* name = gameObject()->Find(kNameChild)) name->SetActive(!locked);
+    if (engine::UiImage* f = fillBG.Get()) f->gameObject()->SetActive(!locked);
+    if (engine::Text* t = tLevel.Get()) t->gameObject()->SetActive(!locked && (Copies() > 0 || Level() > 0));
+}
+
+void UICard::OnTextsChanged() {
+    if (engine::Text* t = tLevelUnlock.Get())
+        t->SetText(Tr(*this, "card.locked", {std::to_string(levelUnlock())}));
+    if (engine::Text* t = tLevel.Get()) t->SetText(Tr(*this, "card.level", {std::to_string(Level())}));
 }
 
 MenuGame* UICard::Hud() const {
@@ -121,13 +135,11 @@ void UICard::SetIconLook(float alpha, bool iconChildren) {
 }
 
 void UICard::StartCard(bool iconChildren) {
-    if (IsLockedByLevel()) {
+    const bool locked = IsLockedByLevel();
+    if (locked)
         if (engine::Text* t = tLevelUnlock.Get())
             t->SetText(Tr(*this, "card.locked", {std::to_string(levelUnlock())}));
-        if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(true);
-    } else if (engine::GameObject* l = lockFeedback.Get()) {
-        l->SetActive(false);
-    }
+    ShowLock(locked);
     if (Copies() == 0 && Level() == 0) {
         if (engine::Button* b = bSelect.Get()) b->SetInteractable(false);
         SetIconLook(kNeverOwnedAlpha, iconChildren);

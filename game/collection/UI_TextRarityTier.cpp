@@ -157,4 +157,8 @@ void UI_TextRarityTier::DoScaleBounce(engine::GameObject* objToScale, float firs
         });
 }
 
+void UI_TextRarityTier::OnTextsChanged() {
+    UpdateText();
+}
+
 }  // namespace Vornik

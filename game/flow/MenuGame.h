@@ -97,6 +97,7 @@ public:
     void UpdateCoins();
     void UpdateGems();
     void UpdateProfil();
+    void OnTextsChanged() override;
     // A level mission paid out: the profile badge punches and the profile level goes up by one.
     void LevelUpProfil();
     void UpdateUpStats();

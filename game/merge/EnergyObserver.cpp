@@ -64,4 +64,8 @@ void EnergyObserver::OnValueChanged(int value) {
     if (engine::Text* t = tAmount.Get()) t->SetText(std::to_string(value));
 }
 
+void EnergyObserver::OnTextsChanged() {
+    if (const Energy* e = Energy::Instance()) OnTimerChanged(e->timer());
+}
+
 }  // namespace Vornik

@@ -129,4 +129,8 @@ void Challenge::StartChallenge() {
     if (menu) menu->EnableChallenges(true);
 }
 
+void Challenge::OnTextsChanged() {
+    UpdateButton();
+}
+
 }  // namespace Vornik

@@ -341,4 +341,11 @@ void DailyMission::RefreshView() {
     }
 }
 
+void DailyMission::OnTextsChanged() {
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, textKey.empty() ? missionText : textKey));
+    if (engine::Text* t = tReward.Get())
+        t->SetText(coinsR.value > 0 ? BigNumberFormatter::Format(GetRewardAmount())
+                                    : std::to_string(gemsReward));
+}
+
 }  // namespace Vornik

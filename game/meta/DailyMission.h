@@ -94,6 +94,7 @@ public:
     void Wake() override;
     void Start() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -158,4 +158,9 @@ int MenuDailyMissions::CollectableCount() const {
     return n;
 }
 
+void MenuDailyMissions::OnTextsChanged() {
+    _countdownSecond = -1;  // the same second, in the new words
+    UpdateCountdown(world().clock().NowMs());
+}
+
 }  // namespace Vornik

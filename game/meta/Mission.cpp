@@ -64,12 +64,7 @@ void Mission::Start() {
     UpdateMission();
     if (Tab* t = GoalTab())
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(true);
-    if (coinsR.value > 0) {
-        if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
-        if (engine::Text* t = tReward.Get()) t->SetText(BigNumberFormatter::Format(coinsR));
-    } else if (engine::Text* t = tReward.Get()) {
-        t->SetText(std::to_string(gemsReward));
-    }
+    WriteReward();
     if (engine::Button* b = bValidate.Get()) b->onClick.AddListener(this, [this] { Reward(); });
 }
 
@@ -142,6 +137,20 @@ void Mission::Reward() {
 void Mission::OnDestroyNotQuitting() {
     if (Tab* t = GoalTab())
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(false);
+}
+
+void Mission::WriteReward() {
+    if (coinsR.value > 0) {
+        if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
+        if (engine::Text* t = tReward.Get()) t->SetText(BigNumberFormatter::Format(coinsR));
+    } else if (engine::Text* t = tReward.Get()) {
+        t->SetText(std::to_string(gemsReward));
+    }
+}
+
+void Mission::OnTextsChanged() {
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, missionText));
+    WriteReward();
 }
 
 }  // namespace Vornik

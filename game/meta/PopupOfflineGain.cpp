@@ -63,8 +63,7 @@ void PopupOfflineGain::Wake() {
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
     _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
     if (engine::GameObject* p = popup.Get()) p->SetActive(show);
-    if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount));
+    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 
@@ -77,6 +76,10 @@ void PopupOfflineGain::Collect() {
     else
         engine::Log::Warn("offline gain: no player to pay");
     if (engine::GameObject* p = popup.Get()) p->SetActive(false);
+}
+
+void PopupOfflineGain::OnTextsChanged() {
+    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount));
 }
 
 }  // namespace Vornik

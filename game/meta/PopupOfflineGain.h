@@ -40,6 +40,7 @@ public:
     double minutesAway() const { return _minutes; }
 
     void Wake() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

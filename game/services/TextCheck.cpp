@@ -20,7 +20,7 @@ const std::vector<std::string> kCodeTextKeys = {
     "common.free",  "daily.new_in",  "hud.challenge",     "hud.level",        "merge.energy_full",
     "nogems.need",  "rarity.epic",   "rarity.legendary",  "rarity.nightmare", "rarity.normal",
     "rarity.rare",  "skin.equipped", "skin.tap_to_equip", "stats.row_title",  "summon.next_tier",
-    "weapon.bonus",
+    "weapon.bonus", "weapons.info",  "allies.info",
 };
 
 namespace {
