@@ -3,14 +3,15 @@
 #include "app/DriverServices.h"
 #include "app/DriverState.h"
 #include "app/DriverUi.h"
-#include "engine/ui/UiQuery.h"
 #include "app/Program.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiQuery.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/GameVersion.h"
 
@@ -214,12 +215,11 @@ void Driver::AddCoreCommands() {
 std::string Driver::Handle(const std::string& line) {
     json reply = {{"ok", true}};
     json request;
-    try {
-        request = json::parse(line);
-    } catch (const json::parse_error&) {
+    if (std::string why; !engine::ParseJson(line, request, &why))
+        return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object: " + why}}.dump(
+            -1, ' ', false, json::error_handler_t::replace);
+    if (!request.is_object())
         return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
-    }
-    if (!request.is_object()) return json{{"ok", false}, {"code", "badRequest"}, {"error", "not a JSON object"}}.dump();
     if (request.contains("id")) reply["id"] = request["id"];
     auto fail = [&](const std::string& code, const std::string& message) {
         json r = {{"ok", false}, {"code", code}, {"error", message}};

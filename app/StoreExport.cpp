@@ -1,5 +1,7 @@
 #include "app/StoreExport.h"
 
+#include "engine/core/JsonParse.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -113,10 +115,8 @@ bool StoreExport::Write(const engine::KvStore& store, std::string& text, std::st
 
 bool StoreExport::Read(const std::string& text, std::vector<engine::KvEntry>& entries, std::string& error) {
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = fmt::format("not valid JSON ({})", e.what());
+    if (std::string why; !engine::ParseJson(text, doc, &why)) {
+        error = fmt::format("not valid JSON ({})", why);
         return false;
     }
     if (!doc.is_object() || doc.value("format", Json()) != kFormat) {

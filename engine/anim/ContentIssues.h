@@ -1,6 +1,8 @@
 #pragma once
 // What the clip and controller parsers share: the list of problems of one content file, each
 // naming its field, so an author fixes them all in one pass. Internal to engine/anim.
+#include "engine/core/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -41,10 +43,8 @@ inline std::string Index(const std::string& array, size_t i) { return array + "[
 inline std::optional<nlohmann::json> ParseObject(std::string_view text, const Issues& issues, const char* what,
                                                  std::string& error) {
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = issues.file + ": not valid JSON: " + e.what();
+    if (std::string why; !ParseJson(text, root, &why)) {
+        error = issues.file + ": not valid JSON: " + why;
         return std::nullopt;
     }
     if (!root.is_object()) {

@@ -1,10 +1,15 @@
 #include "engine/core/RecordJson.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParse.h"
+#include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace engine::RecordJson {
 namespace {
@@ -57,6 +62,7 @@ class Reader final : public FieldVisitor {
 public:
     explicit Reader(const ojson& root) { _stack.push_back({&root, 0}); }
     std::string error;
+    std::string clamped;  // fields brought into range, for one warning per record
 
     void Value(const char* n, bool& v) override {
         if (auto* j = Get(n)) {
@@ -156,20 +162,45 @@ private:
     void Bad(const char* n) {
         if (error.empty()) error = std::string("wrong type for '") + (n ? n : "element") + "'";
     }
+    // Out-of-range numbers (an edited save, a field widened or narrowed between versions) are
+    // brought to the nearest value the field holds rather than wrapped or cast undefinedly.
     template <typename I>
     void Int(const char* n, I& v) {
-        if (auto* j = Get(n)) {
-            if (j->is_number_integer()) v = static_cast<I>(j->get<int64_t>());
-            else if (j->is_number_float() && std::isfinite(j->get<double>())) v = static_cast<I>(j->get<double>());
-            else Bad(n);
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_number()) return Bad(n);
+        constexpr I lo = std::numeric_limits<I>::min();
+        constexpr I hi = std::numeric_limits<I>::max();
+        if (j->is_number_unsigned()) {
+            const uint64_t u = j->get<uint64_t>();
+            v = u > static_cast<uint64_t>(hi) ? hi : static_cast<I>(u);
+            if (u > static_cast<uint64_t>(hi)) Clamped(n, *j);
+        } else if (j->is_number_integer()) {
+            const int64_t w = j->get<int64_t>();
+            v = w < lo ? lo : (w > hi ? hi : static_cast<I>(w));
+            if (w < lo || w > hi) Clamped(n, *j);
+        } else {
+            const double d = j->get<double>();
+            v = SaturatingCast<I>(d);
+            if (d < kLowest<I> || d >= kAbove<I>) Clamped(n, *j);
         }
     }
     template <typename F>
     void Num(const char* n, F& v) {
-        if (auto* j = Get(n)) {
-            if (j->is_number()) v = j->get<F>();
-            else Bad(n);
+        auto* j = Get(n);
+        if (!j) return;
+        if (!j->is_number()) return Bad(n);
+        const double d = j->get<double>();
+        if constexpr (std::is_same_v<F, float>) {
+            v = SaturatingFloat(d);
+            if (std::abs(d) > std::numeric_limits<float>::max()) Clamped(n, *j);
+        } else {
+            v = d;
         }
+    }
+    void Clamped(const char* n, const ojson& j) {
+        if (!clamped.empty()) clamped += ", ";
+        clamped += std::string(n ? n : "element") + " = " + j.dump();
     }
     std::vector<Frame> _stack;
 };
@@ -184,10 +215,8 @@ std::string Write(const std::function<void(FieldVisitor&)>& fields) {
 
 bool Read(std::string_view text, const std::function<void(FieldVisitor&)>& fields, std::string* error) {
     ojson root;
-    try {
-        root = ojson::parse(text);
-    } catch (const ojson::parse_error& e) {
-        if (error) *error = std::string("not valid JSON: ") + e.what();
+    if (std::string why; !ParseJson(text, root, &why)) {
+        if (error) *error = "not valid JSON: " + why;
         return false;
     }
     if (!root.is_object()) {
@@ -200,6 +229,9 @@ bool Read(std::string_view text, const std::function<void(FieldVisitor&)>& field
         if (error) *error = r.error;
         return false;
     }
+    if (!r.clamped.empty())
+        Log::Warn("a saved record holds numbers out of range, read as the nearest they can be: {}",
+                  r.clamped);
     return true;
 }
 

@@ -2,7 +2,9 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
 
@@ -11,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -35,14 +38,14 @@ std::shared_ptr<const json> LoadJson(World& world, std::string_view path, std::s
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     std::string text;
     if (!Content::ReadText(world, path, text, error)) return nullptr;
-    try {
-        auto j = std::make_shared<const json>(json::parse(text));
-        cache.emplace(key, j);
-        return j;
-    } catch (const json::parse_error& e) {
-        error = std::string(path) + ".json: not valid JSON: " + e.what();
+    json parsed;
+    if (std::string why; !ParseJson(text, parsed, &why)) {
+        error = std::string(path) + ".json: not valid JSON: " + why;
         return nullptr;
     }
+    auto j = std::make_shared<const json>(std::move(parsed));
+    cache.emplace(key, j);
+    return j;
 }
 
 const char* KindOf(const json& j) {
@@ -99,6 +102,34 @@ struct Build {
     }
 };
 
+// A JSON number as a float; false for anything else and for numbers past a float's range, which
+// would otherwise arrive as infinity.
+bool Float(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A JSON number as a whole 64-bit integer; false for fractions and numbers past its range.
+bool Integer(const json& j, int64_t& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
+        out = j.get<int64_t>();
+        return true;
+    }
+    if (j.is_number_integer()) {
+        out = j.get<int64_t>();
+        return true;
+    }
+    if (j.is_number_float() && FitsExactly<int64_t>(j.get<double>())) {
+        out = static_cast<int64_t>(j.get<double>());
+        return true;
+    }
+    return false;
+}
+
 // Reads authored fields from a component's JSON object. Absent members keep their defaults; members
 // that no field claims are reported, so a typo in content never goes unnoticed.
 class Reader final : public FieldVisitor {
@@ -129,8 +160,7 @@ public:
     }
     void Value(const char* n, float& v) override {
         if (auto* j = Member(n)) {
-            if (j->is_number()) v = j->get<float>();
-            else Wrong(n, *j, "a number");
+            if (!Float(*j, v)) Wrong(n, *j, "a number within a float's range");
         }
     }
     void Value(const char* n, double& v) override {
@@ -165,10 +195,8 @@ public:
             if (j->is_string() && ParseHexColour(j->get<std::string>(), v)) return;
             if (j->is_array() && j->size() >= 3 && j->size() <= 4) {
                 bool ok = true;
-                for (size_t i = 0; i < j->size(); ++i) {
-                    if (!(*j)[i].is_number()) ok = false;
-                    else f[i] = (*j)[i].get<float>();
-                }
+                for (size_t i = 0; i < j->size(); ++i)
+                    if (!Float((*j)[i], f[i])) ok = false;
                 if (ok) {
                     v = {f[0], f[1], f[2], f[3]};
                     return;
@@ -280,26 +308,10 @@ private:
             if (!f.visited.count(it.key()) && !f.ignored.count(it.key()))
                 _b.Error(f.where + "." + it.key(), "unknown field");
     }
-    static bool Integer(const json& j, int64_t& out) {
-        if (j.is_number_integer()) {
-            out = j.get<int64_t>();
-            return true;
-        }
-        if (j.is_number_float()) {
-            const double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<int64_t>(d))) {
-                out = static_cast<int64_t>(d);
-                return true;
-            }
-        }
-        return false;
-    }
     static bool Numbers(const json& j, float* out, size_t minCount, size_t maxCount) {
         if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return false;
-            out[i] = j[i].get<float>();
-        }
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!Float(j[i], out[i])) return false;
         return true;
     }
 
@@ -315,19 +327,17 @@ void ReadTransform(Build& b, const json& j, GameObject& o, const std::string& wh
     auto vec = [&](const char* key, Vec3& out, bool uniformAllowed) {
         auto it = j.find(key);
         if (it == j.end()) return;
-        if (it->is_number()) {
-            const float f = it->get<float>();
+        if (float f; Float(*it, f)) {
             out = uniformAllowed ? Vec3{f, f, f} : Vec3{out.x, out.y, f};
             return;
         }
         if (it->is_array() && (it->size() == 2 || it->size() == 3)) {
             float f[3] = {out.x, out.y, out.z};
             for (size_t i = 0; i < it->size(); ++i) {
-                if (!(*it)[i].is_number()) {
-                    b.Error(where + "." + key, "expected numbers");
+                if (!Float((*it)[i], f[i])) {
+                    b.Error(where + "." + key, "expected numbers within a float's range");
                     return;
                 }
-                f[i] = (*it)[i].get<float>();
             }
             out = {f[0], f[1], f[2]};
             return;
@@ -346,10 +356,14 @@ void ReadTransform(Build& b, const json& j, GameObject& o, const std::string& wh
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = 0;
         std::string error;
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < kLayerCount) o.SetLayer(it->get<int>());
-        else if (it->is_string() && ParseLayer(it->get<std::string>(), layer, error)) o.SetLayer(layer);
-        else if (it->is_string()) b.Error(where + ".layer", error);
-        else b.Error(where + ".layer", "expected a layer name or number 0..31");
+        if (int64_t n; it->is_number_integer() && Integer(*it, n) && n >= 0 && n < kLayerCount)
+            o.SetLayer(static_cast<int>(n));
+        else if (it->is_string() && ParseLayer(it->get<std::string>(), layer, error))
+            o.SetLayer(layer);
+        else if (it->is_string())
+            b.Error(where + ".layer", error);
+        else
+            b.Error(where + ".layer", "expected a layer name or number 0..31");
     }
 }
 

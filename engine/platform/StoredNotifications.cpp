@@ -1,6 +1,7 @@
 #include "engine/platform/StoredNotifications.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/store/KvStore.h"
 #include "engine/store/Prefs.h"
@@ -81,8 +82,9 @@ void FromJson(const json& j, LocalNotification& n) {
 
 bool Parse(const std::string& text, std::vector<NotificationChannel>& channels,
            std::vector<LocalNotification>& notifications, int& nextId, std::string& error) {
+    json j;
+    if (!ParseJson(text, j, &error)) return false;
     try {
-        const json j = json::parse(text);
         if (!j.is_object()) throw std::runtime_error("not a JSON object");
         std::vector<NotificationChannel> cs;
         std::vector<LocalNotification> ns;

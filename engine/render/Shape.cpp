@@ -1,5 +1,6 @@
 #include "engine/render/Shape.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Triangulate.h"
@@ -250,10 +251,7 @@ bool ParseShape(const std::string& text, const std::string& sourceName, Shape& o
                 std::vector<std::string>& errors) {
     Reader r(sourceName, errors);
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::exception& e) {  // a syntax error, or a number too big for a double
-        std::string what = e.what();
+    if (std::string what; !ParseJson(text, doc, &what)) {
         size_t cut = what.find("] ");
         errors.push_back(sourceName +
                          ": not valid JSON: " + (cut == std::string::npos ? what : what.substr(cut + 2)));

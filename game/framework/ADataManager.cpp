@@ -32,8 +32,11 @@ void ADataManager::SetString(const std::string& key, const std::string& value) {
     Store().SetString(GetKey(key), value);
 }
 
-void ADataManager::ReportBadRecord(const std::string& key, const std::string& error) const {
-    engine::Log::Error("stored record '{}' is damaged ({}); using defaults", GetKey(key), error);
+void ADataManager::KeepDamaged(const std::string& key, const std::string& error) const {
+    const std::string aside = GetKey(key + DAMAGED_SUFFIX);
+    engine::Log::Error("stored record '{}' is damaged ({}); kept aside as '{}', using defaults", GetKey(key),
+                       error, aside);
+    Store().SetString(aside, Store().GetString(GetKey(key)));
 }
 
 }  // namespace Vornik

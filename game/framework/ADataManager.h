@@ -34,15 +34,15 @@ public:
     std::string GetString(const std::string& key, const std::string& value = "") const;
     void SetString(const std::string& key, const std::string& value);
 
-    // Records with a Fields method. Text that is not a valid record is logged and gives a default
-    // record (never a crash on a damaged save); `ok` tells the caller which happened.
+    // Records with a Fields method. Text that is not a valid record is kept aside (KeepDamaged) and
+    // gives a default record (never a crash on a damaged save); `ok` tells the caller which happened.
     template <typename T>
     T GetObject(const std::string& key, const std::string& value = "{}", bool* ok = nullptr) const {
         T out{};
         std::string err;
         const bool good = engine::RecordJson::FromJson(GetString(key, value), out, &err);
         if (!good) {
-            ReportBadRecord(key, err);
+            KeepDamaged(key, err);
             out = T{};
         }
         if (ok) *ok = good;
@@ -58,7 +58,7 @@ public:
         std::string err;
         const bool good = engine::RecordJson::ArrayFromJson(GetString(key, value), out, &err);
         if (!good) {
-            ReportBadRecord(key, err);
+            KeepDamaged(key, err);
             out.clear();
         }
         if (ok) *ok = good;
@@ -69,12 +69,16 @@ public:
         SetString(key, engine::RecordJson::ArrayToJson(value));
     }
 
+    // A stored record that cannot be read is about to be replaced by defaults: its text is first
+    // copied to key + DAMAGED_SUFFIX (LEVEL -> LEVEL_DAMAGED, stored as LEVEL_DAMAGED1), so the
+    // player's data is never lost to the next save, and one error names both keys.
+    static constexpr const char* DAMAGED_SUFFIX = "_DAMAGED";
+    void KeepDamaged(const std::string& key, const std::string& error) const;
+
 protected:
     engine::KvStore& Store() const;
 
 private:
-    void ReportBadRecord(const std::string& key, const std::string& error) const;
-
     int _version = 1;
     std::string _prefix;
 };

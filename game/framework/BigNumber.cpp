@@ -1,5 +1,7 @@
 #include "game/framework/BigNumber.h"
 
+#include "engine/core/JsonParse.h"
+
 #include <nlohmann/json.hpp>
 
 #include <stdexcept>
@@ -76,8 +78,8 @@ std::string ToJson(const BigNumber& number) {
 
 bool FromJson(std::string_view text, BigNumber& out) noexcept {
     try {
-        auto record = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-        if (!record.is_object()) return false;  // also the parse-error value
+        nlohmann::json record;
+        if (!engine::ParseJson(text, record) || !record.is_object()) return false;
         auto value = record.find("value");
         auto exponent = record.find("exponent");
         if (value == record.end() || exponent == record.end()) return false;

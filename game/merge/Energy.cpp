@@ -23,7 +23,7 @@ void Energy::Wake() {
     Serialized saved;
     std::string error;
     if (!engine::RecordJson::FromJson(text, saved, &error)) {
-        engine::Log::Error("energy: the saved pool \"{}\" cannot be read ({}); it starts full", text, error);
+        d->KeepDamaged(ENERGY, "the pool starts full: " + error);
         return;
     }
     const double elapsed = static_cast<double>(world().clock().NowMs() - d->GetLastConnection()) / 1000.0;

@@ -73,14 +73,19 @@ void Generator::Init(Item* owner, const std::string& save) {
 void Generator::InitFromSave(const std::string& save) {
     Serialized s;
     std::string error;
-    if (!engine::RecordJson::FromJson(save, s, &error)) {
-        engine::Log::Error("generator \"{}\": saved state \"{}\" cannot be read ({}); it starts full",
-                           item() ? item()->guid : std::string(), save, error);
-        s = {};
-    }
     const Item* owner = item();
     MergeController* c = MergeController::Instance();
-    const MergeGrid* grid = c ? c->mergeGrid.Get() : nullptr;
+    MergeGrid* grid = c ? c->mergeGrid.Get() : nullptr;
+    if (!engine::RecordJson::FromJson(save, s, &error)) {
+        const std::string why =
+            fmt::format("generator \"{}\": saved state \"{}\" cannot be read ({}); it starts full",
+                        owner ? owner->guid : std::string(), save, error);
+        if (grid)
+            grid->KeepSavedBoardAside(why);
+        else
+            engine::Log::Error("{}", why);
+        s = {};
+    }
     double elapsed = 0;
     if (owner) {
         const int64_t now = owner->gameObject()->world().clock().NowMs();
@@ -158,6 +163,7 @@ void Generator::OnClick() {
         }
         _currentEnergy -= 1;
         pool->setAmount(global - 1);
+        owner->Cue("generator.tap");
         GenerateRandomItem(cell, guid);
         // The refills are on offer as soon as a charge is missing, not only once all are gone.
         ShowRefill();
@@ -176,6 +182,7 @@ void Generator::OnClick() {
     engine::tween::KillTweensOf(go);
     go->SetLocalScale(engine::Vec3::One());
     engine::tween::PunchScale(go, kRefusal, kPunchTime, 1, 1);
+    owner->Cue("button.locked");
     if (global <= 0) openPopup();
 }
 

@@ -56,7 +56,9 @@ void MergeGrid::Wake() {
     }
 }
 
-void MergeGrid::Start() { Build(); }
+void MergeGrid::Start() {
+    Build();
+}
 
 void MergeGrid::Build() {
     if (_built) return;
@@ -101,6 +103,14 @@ void MergeGrid::Load() {
     _savedAt = saved.savedAt;
     GenerateGridFromSave(saved.Items);
     _savedAt = 0;
+}
+
+void MergeGrid::KeepSavedBoardAside(const std::string& why) {
+    DataManager* d = dataManager();
+    if (!d) return;
+    engine::Log::Error("merge board \"{}\": {}; the saved board is kept aside as \"{}\"", SaveKey(), why,
+                       SaveKey() + DAMAGED_SUFFIX);
+    d->SetString(SaveKey() + DAMAGED_SUFFIX, d->GetString(SaveKey()));
 }
 
 int64_t MergeGrid::SavedAtMs() const {

@@ -65,6 +65,9 @@ public:
     int columns = 6;
 
     std::string SaveKey() const { return GRID_NAME + Name; }
+    // Copies the saved board to SaveKey() + DAMAGED_SUFFIX, for a piece whose own saved state
+    // could not be read while the board was built from it.
+    void KeepSavedBoardAside(const std::string& why);
     const std::vector<Slot*>& slots() const { return _slotPtrs; }
     std::vector<Item*> items() const;
     // The live item sitting in `slot`, or null.

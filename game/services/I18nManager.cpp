@@ -1,6 +1,7 @@
 #include "game/services/I18nManager.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
@@ -24,10 +25,8 @@ bool I18nManager::ParseTable(const std::string& text, const std::string& path, T
     const size_t before = errors.size();
     const std::string file = path + ".json: ";
     nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(file + "not valid JSON: " + e.what());
+    if (std::string why; !engine::ParseJson(text, j, &why)) {
+        errors.push_back(file + "not valid JSON: " + why);
         return false;
     }
     if (!j.is_object()) {

@@ -1,6 +1,7 @@
 #include "game/services/VnConfig.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/RecordJson.h"
 
 #include <nlohmann/json.hpp>
@@ -38,10 +39,8 @@ bool VnConfig::Parse(const std::string& text, const std::string& path, VnConfig&
     const size_t before = errors.size();
     const std::string file = path + ".json: ";
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        errors.push_back(file + "not valid JSON: " + e.what());
+    if (std::string why; !engine::ParseJson(text, root, &why)) {
+        errors.push_back(file + "not valid JSON: " + why);
         return false;
     }
     if (!root.is_object()) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Vornik;
 
 namespace {
@@ -49,7 +51,8 @@ TEST_F(DataManagerTest, LevelAndMapLevelStepping) {
         bool next;
         int steps;
         int expected;
-    } cases[] = {{9, true, 1, 1}, {3, false, 5, 7}, {4, true, 0, 4}, {1, false, 1, 9}, {8, true, 3, 2}, {5, false, -2, 5}};
+    } cases[] = {{9, true, 1, 1},  {3, false, 5, 7}, {4, true, 0, 4},
+                 {1, false, 1, 9}, {8, true, 3, 2},  {5, false, -2, 5}};
     for (const auto& c : cases) {
         data->SetInt(DataManager::MAPLEVEL, c.from);
         const int got = c.next ? data->NextMapLevel(c.steps) : data->PrevMapLevel(c.steps);
@@ -129,6 +132,63 @@ TEST_F(DataManagerTest, RecordsAndArraysAsJsonText) {
     bool ok = true;
     EXPECT_EQ(data->GetObject<Slot>("ONE", "{}", &ok).x, 0);
     EXPECT_FALSE(ok);
+    EXPECT_EQ(scene.store().GetString("ONE_DAMAGED1"), "{\"x\":\"seven\"}");
+}
+
+TEST_F(DataManagerTest, HostileRecordTextIsKeptAsideNeverThrown) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string cases[] = {
+        R"({"x":1e400})",           // past a double: out_of_range inside the parser
+        R"([{"x":-1e400}])",        //
+        "{\"x\":1,",                // cut short
+        "{\"kind\":\"\xff\xfe\"}",  // not UTF-8
+        "{\"x\":" + deep + "}",     // nested past any stack
+        std::string(300, '{'),      // deep and unfinished
+    };
+    for (const std::string& text : cases) {
+        data->SetString("REC", text);
+        bool ok = true;
+        EXPECT_EQ(data->GetObject<Slot>("REC", "{}", &ok).x, 0) << text.substr(0, 40);
+        EXPECT_FALSE(ok) << text.substr(0, 40);
+        EXPECT_EQ(scene.store().GetString("REC_DAMAGED1"), text) << text.substr(0, 40);
+        ok = true;
+        EXPECT_TRUE(data->GetArray<Slot>("REC", "[]", &ok).empty());
+        EXPECT_FALSE(ok) << text.substr(0, 40);
+    }
+}
+
+TEST_F(DataManagerTest, RecordNumbersOutsideTheirFieldAreBroughtIntoRange) {
+    struct Numbers {
+        int32_t i = 0;
+        int64_t l = 0;
+        float f = 0;
+        void Fields(engine::FieldVisitor& v) {
+            v("i", i);
+            v("l", l);
+            v("f", f);
+        }
+    };
+    struct Case {
+        const char* text;
+        int32_t i;
+        int64_t l;
+        float f;
+    } cases[] = {
+        {R"({"i":1e300,"l":1e300,"f":1e300})", INT32_MAX, INT64_MAX, std::numeric_limits<float>::max()},
+        {R"({"i":-1e300,"l":-1e300,"f":-1e300})", INT32_MIN, INT64_MIN, -std::numeric_limits<float>::max()},
+        {R"({"i":18446744073709551615,"l":18446744073709551615})", INT32_MAX, INT64_MAX, 0},
+        {R"({"i":-9223372036854775808,"l":-9223372036854775808})", INT32_MIN, INT64_MIN, 0},
+        {R"({"i":2147483648.5,"l":3.7,"f":0.5})", INT32_MAX, 3, 0.5f},
+    };
+    for (const Case& c : cases) {
+        data->SetString("NUM", c.text);
+        bool ok = false;
+        const Numbers n = data->GetObject<Numbers>("NUM", "{}", &ok);
+        EXPECT_TRUE(ok) << c.text;
+        EXPECT_EQ(n.i, c.i) << c.text;
+        EXPECT_EQ(n.l, c.l) << c.text;
+        EXPECT_EQ(n.f, c.f) << c.text;
+    }
 }
 
 }  // namespace
