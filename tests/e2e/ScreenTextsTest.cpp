@@ -5,10 +5,15 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/collection/BBuySkin.h"
+#include "game/collection/UIWeapon.h"
+#include "game/collection/WeaponsList.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
 #include "game/flow/Tab.h"
+#include "game/framework/BigNumberFormatter.h"
 #include "game/framework/DataManager.h"
+#include "game/level/Map.h"
 #include "game/meta/NoGemPopup.h"
 #include "game/progression/Player.h"
 #include "game/services/I18nManager.h"
@@ -186,6 +191,112 @@ TEST_F(ScreenTextsTest, ALanguageChangeRewritesEveryTextInTheSameFrame) {
         }
     });
     for (const std::string& s : stale) ADD_FAILURE() << s;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Shown(const std::string& path) {
+    engine::GameObject* o = VnBehaviour::GAME.Get()->world().Find(path);
+    engine::Text* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->VisibleText() : std::string("<no text at " + path + ">");
+}
+
+// A stat reads without float noise: at most one decimal, a notation suffix or a percent sign.
+bool Readable(const std::string& s) {
+    return std::regex_match(s, std::regex(R"(\+?-?\d{1,3}(\.\d)?([A-Za-z]{1,2}|%)?|\+?\d\.\d\d%)"));
+}
+
+// What the player reads changes in the very frame its source does: a skin put on, a weapon card
+// levelled, a big purse; and the stat rows never show float noise.
+TEST_F(ScreenTextsTest, StatRowsCardsAndCountersAreCurrentTheFrameTheirSourceChanges) {
+    Vornik::MenuGame* hud = Hud();
+    hud->ActivateTab(hud->tabs[0].Get());
+    Advance(0.3);
+    const std::string damageRow = "**/UpDamage/tStats", lifeRow = "**/UpLifePoints/tStats";
+    const std::string before = Shown(damageRow);
+    for (const char* row : {"**/UpDamage/tStats", "**/UpLifePoints/tStats", "**/UpRegen/tStats",
+                            "**/UpAttackSpeed/tStats", "**/UpCritical/tStats", "**/UpCriticalDmg/tStats"})
+        EXPECT_TRUE(Readable(Shown(row))) << row << ": " << Shown(row);
+
+    // The golden skin adds damage: the row says so on the next frame, as the player's number does.
+    Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    const float damageBefore = p->damages;
+    VnBehaviour::DATAMANAGER.Get()->UnlockSkin("Golden");
+    Vornik::BBuySkin* buy = nullptr;
+    for (size_t i = 0; i < World().rootCount(); ++i)
+        for (Vornik::BBuySkin* b : World().root(i)->GetComponentsInChildren<Vornik::BBuySkin>(true))
+            if (b->skinNameID == "Golden") buy = b;
+    ASSERT_NE(buy, nullptr);
+    buy->EquipSkin();
+    session.program().Step(vornikapp::Program::kHeadlessStep);
+    ASSERT_GT(p->damages, damageBefore);
+    EXPECT_NE(Shown(damageRow), before);
+    EXPECT_EQ(Shown(damageRow), Vornik::BigNumberFormatter::FormatAmount(p->damages));
+    EXPECT_TRUE(Readable(Shown(damageRow))) << Shown(damageRow);
+
+    // A weapon card shows its new level the frame it is levelled.
+    hud->ActivateTab(hud->tabs[1].Get());
+    Advance(0.3);
+    Vornik::UIWeapon* bat = hud->weaponList.Get()->Card("Bat");
+    ASSERT_NE(bat, nullptr);
+    for (int i = 0; i < 3; ++i) bat->AddWeapon();
+    EXPECT_EQ(Shown("**/MenuWeapon/scrollRect/content/Bat/tLevel"), "LV.1");
+    bat->Upgrade();
+    EXPECT_EQ(Shown("**/MenuWeapon/scrollRect/content/Bat/tLevel"), "LV.2");
+
+    // Coins in the top bar: a thousandfold purse reads with its suffix, in the notation chosen.
+    p->AddCoins(Vornik::BigNumber(1.5, 45));
+    session.program().Step(vornikapp::Program::kHeadlessStep);
+    EXPECT_EQ(Shown("**/TopBar/CoinsPill/tCoins"), Vornik::BigNumberFormatter::Format(p->Coins()));
+    EXPECT_NE(Shown("**/TopBar/CoinsPill/tCoins").find("aa"), std::string::npos);
+}
+
+// The notation button cycles letters, scientific and engineering: every number on screen changes
+// in the same frame, and the choice is saved.
+TEST_F(ScreenTextsTest, TheNotationSettingRewritesEveryNumberAtOnceAndIsSaved) {
+    Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    p->AddCoins(Vornik::BigNumber(15, 45));
+    Advance(0.1);
+    const std::string coins = "**/TopBar/CoinsPill/tCoins";
+    EXPECT_EQ(Shown(coins).substr(Shown(coins).size() - 2), "aa");
+    Services()->settingManager()->Show();
+    Advance(0.2);
+    struct Step {
+        const char* sample;
+        int stored;
+    } steps[] = {{"1.50e46", 1}, {"15.0e45", 2}, {"15.0aa", 0}};
+    for (const Step& s : steps) {
+        Click("**/SettingsPanel/content/panelBts/bNotation");
+        // No frame has run since the click was handled: the texts changed with it.
+        EXPECT_EQ(Shown("**/bNotation/tNotation"), s.sample);
+        EXPECT_EQ(Shown(coins), Vornik::BigNumberFormatter::Format(p->Coins())) << s.sample;
+        EXPECT_EQ(Store("NOTATION"), s.stored);
+    }
+    Click("**/SettingsPanel/content/panelBts/bNotation");
+    EXPECT_NE(Shown(coins).find('e'), std::string::npos) << Shown(coins);
+    Vornik::BigNumberFormatter::SetNotation(Vornik::Notation::Letters);  // the process outlives the test
+}
+
+// During a challenge the top bar names it and its own level; a lost one is replayed by Retry.
+TEST_F(ScreenTextsTest, AChallengeIsNamedInTheTopBarAndRetryReplaysIt) {
+    VnBehaviour::DATAMANAGER.Get()->SetInt("LevelButcher", 3);
+    Vornik::MenuGame* hud = Hud();
+    hud->ActivateTab(hud->tabs[6].Get());
+    Advance(0.3);
+    Click("**/Butcher/bChallenge");
+    Advance(2.5);
+    EXPECT_EQ(Shown("**/TopBar/tLevel"), "The Butcher · Level 3");
+    Services()->i18nManager()->SetLanguage("fr");
+    EXPECT_EQ(Shown("**/TopBar/tLevel"), "Le Boucher · Niveau 3");
+    Services()->i18nManager()->SetLanguage("en");
+    VnBehaviour::GAME.Get()->Lose();
+    Advance(0.5);
+    Click("**/MenuLose/bRetry");
+    Advance(2.5);
+    EXPECT_EQ(Shown("**/TopBar/tLevel"), "The Butcher · Level 3");
+    EXPECT_EQ(VnBehaviour::GAME.Get()->map()->challengerKey, "Butcher");
 }
 
 }  // namespace
