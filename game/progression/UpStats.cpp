@@ -124,13 +124,7 @@ void UpStats::SetStatsText(const std::string& text) {
 }
 
 std::string UpStats::PercentText(double percent) {
-    if (std::fabs(percent) < 1 && percent != 0) {
-        std::string text = fmt::format("{:.2f}", percent);
-        while (text.back() == '0') text.pop_back();
-        if (text.back() == '.') text.pop_back();
-        return text + "%";
-    }
-    return BigNumberFormatter::FormatAmount(percent) + "%";
+    return BigNumberFormatter::FormatPercent(percent);
 }
 
 void UpStats::LateUpdate() {
