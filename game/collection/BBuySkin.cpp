@@ -10,10 +10,22 @@
 #include "game/combat/Character.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/progression/Modifier.h"
 #include "game/progression/Player.h"
+#include "game/progression/StatType.h"
 #include "game/services/Tr.h"
 
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <iterator>
+
 namespace Vornik {
+
+namespace {
+constexpr float kPercentPerUnit = 100.0f;
+}  // namespace
 namespace {
 
 Character* Hero(const Player* p) {
@@ -28,6 +40,7 @@ void BBuySkin::Fields(engine::FieldVisitor& v) {
     v("bBuy", bBuy);
     v("tTitle", tTitle);
     v("tPrice", tPrice);
+    v("tBonus", tBonus);
     v("skinNameID", skinNameID);
     v("skinNameVisual", skinNameVisual);
     v("OwnedIcon", OwnedIcon);
@@ -69,9 +82,36 @@ void BBuySkin::InitButton() {
     if (!infos) return;
     skinNameVisual = infos->visualName;
     if (engine::Text* t = tTitle.Get()) t->SetText(TrRef(*this, infos->visualName));
+    WriteBonus(*infos);
     if (SkinPreview* preview = _skinPreview.Get())
         if (Character* look = infos->gameObject()->GetComponent<Character>())
             preview->EquipSkin_Visual(*look);
+}
+
+std::string BBuySkin::ModifierText(const engine::Component& from, const Modifier& m) {
+    const bool percent =
+        m.modifierType == ModifierType::Multiply || m.modifierType == ModifierType::AddPercent;
+    const float shown = std::round(percent ? m.value * kPercentPerUnit : m.value) + 0.0f;
+    // The stat's words are "modifier." + its type's name in snake case: modifier.life_multiplier.
+    std::string key = "modifier.";
+    const auto type = static_cast<size_t>(m.statTypeModified);
+    const char* name = type < std::size(kStatTypeNames) ? kStatTypeNames[type] : "NONE";
+    for (const char* c = name; *c; ++c) {
+        if (std::isupper(static_cast<unsigned char>(*c)) && c != name) key += '_';
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return Tr(from, percent ? "modifier.percent" : "modifier.flat",
+              {fmt::format("{:.0f}", shown), Tr(from, key)});
+}
+
+void BBuySkin::WriteBonus(const SkinInfos& infos) {
+    engine::Text* t = tBonus.Get();
+    if (!t) return;
+    // The shop says what a skin is worth, not only how it looks.
+    std::string bonus;
+    for (const Modifier& m : infos.listModifiers)
+        bonus += (bonus.empty() ? "" : ", ") + ModifierText(*this, m);
+    t->SetText(bonus);
 }
 
 void BBuySkin::UpdateUI() {
@@ -105,6 +145,8 @@ void BBuySkin::OnClick() {
         engine::Log::Error("Cant find any skin with skinNameID : {}", skinNameID);
         return;
     }
+    // The gems and the skin in one commit.
+    DataManager::Transaction t(dataManager());
     if (price > 0) {
         Player* p = player();
         if (!p || !p->BuyWithGems(*this, price)) return;
@@ -132,6 +174,8 @@ void BBuySkin::EquipSkin() {
 
 void BBuySkin::OnTextsChanged() {
     UpdateUI();
+    ResourcesManager* r = resourcesManager();
+    if (SkinInfos* infos = r ? r->GetSkinInfos(skinNameID) : nullptr) WriteBonus(*infos);
     if (engine::Text* t = tTitle.Get(); t && !skinNameVisual.empty())
         t->SetText(TrRef(*this, skinNameVisual));
 }
