@@ -1,5 +1,7 @@
 #include "app/ContentCheck.h"
 
+#include "app/ContentReach.h"
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
@@ -18,6 +20,8 @@ int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
             [](engine::World& w, std::vector<std::string>& e) { engine::ShapeLibrary::CheckContent(w, e); });
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { Vornik::Toolbelt::CheckTexts(w, e); });
+        engine::Templates::AddContentChecker(
+            [](engine::World& w, std::vector<std::string>& e) { CheckContentReach(w, e); });
         return true;
     }();
     (void)registered;
