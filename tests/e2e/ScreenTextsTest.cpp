@@ -124,6 +124,17 @@ protected:
         f("daily missions");
         Click("**/MenuDailyMissions/bClose");
         Advance(0.3);
+        // A win just under a tier's level: the win menu with the tier's pop-up over it.
+        Vornik::Game* game = VnBehaviour::GAME.Get();
+        VnBehaviour::DATAMANAGER.Get()->SetInt(Vornik::DataManager::LEVEL, 499);
+        game->Win();
+        Advance(1.0);
+        f("win and tier");
+        Advance(6);
+        game->Lose();
+        Advance(0.6);
+        f("lose");
+        Advance(6);
     }
 };
 
