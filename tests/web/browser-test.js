@@ -281,7 +281,7 @@ async function main() {
   console.log(`page download, gzip -9: ${(total / 1048576).toFixed(2)} MiB (${Object.entries(sizes).map(([k, v]) => `${k} ${(v / 1024).toFixed(0)} KiB`).join(', ')})`);
 
   const server = await serve(siteDir);
-  const base = `http://127.0.0.1:${server.address().port}/index.html`;
+  const base = `http://127.0.0.1:${server.address().port}/index.html${process.env.VORNIK_PAGE_QUERY || ''}`;
   const userDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vornik-chromium-'));
   const browser = await launch(userDir);
   let ws;
@@ -303,7 +303,7 @@ async function main() {
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
     const firstMs = await load(page, base);
-    console.log(`first frame: ${Math.round(firstMs)} ms after the navigation`);
+    console.log(`first frame: ${Math.round(firstMs)} ms after the navigation (renderer: ${await page.eval('Module.vornikPage.renderer + ", WebGL: " + Module.vornikPage.webgl')})`);
     check(firstMs > 0, 'the first frame is drawn');
     const shot = await screenshot(page, 'phone-first.png');
     const game = toPage(kPhone, 0, 0);
@@ -339,13 +339,15 @@ async function main() {
     check(damage === levelBefore + 1, `a click buys the damage upgrade (level ${levelBefore} to ${damage})`);
 
     // The frame rate of the fight, as the page runs it.
-    const f0 = await page.eval('[performance.now(), 0]');
-    const s0 = await page.ask({ cmd: 'state' });
+    const sample = 'JSON.parse(JSON.stringify({ now: performance.now(), ...Module.vornikPage.frames }))';
+    const f0 = await page.eval(sample);
     await sleep(5000);
+    const f1 = await page.eval(sample);
     const s1 = await page.ask({ cmd: 'state' });
-    const f1 = await page.eval('[performance.now(), 0]');
-    const fps = (s1.frame - s0.frame) / ((f1[0] - f0[0]) / 1000);
-    console.log(`fight frame rate: ${fps.toFixed(1)} frames per second (${s1.state}, level ${s1.level})`);
+    const frames = f1.count - f0.count;
+    const fps = frames / ((f1.now - f0.now) / 1000);
+    console.log(`fight frame rate: ${fps.toFixed(1)} frames per second (${s1.state}, level ${s1.level}); ` +
+      `the program's own part of a frame: ${((f1.costMs - f0.costMs) / Math.max(1, frames)).toFixed(2)} ms on average`);
     await screenshot(page, 'phone-fight.png');
 
     // What a reload must find again.
