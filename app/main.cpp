@@ -40,6 +40,9 @@ int CheckContent(const vornikapp::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) then fails the write like a full disk, which the save store
+    // reports and retries, instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     vornikapp::Options options;
     const vornikapp::ParseResult parsed = vornikapp::ParseCommandLine(argc, argv, options);
     if (parsed.outcome == vornikapp::ParseOutcome::Exit) return parsed.exitCode;
@@ -64,6 +67,7 @@ int main(int argc, char** argv) {
     if (options.driver) {
         vornikapp::Driver driver(program);
         code = driver.Serve(std::cin, std::cout);
+        if (program.saveFailed()) code = 1;
     } else {
         // A page in a browser asks its questions through the same protocol, between frames (tests
         // do). Run does not return there, so this driver lives as long as the page.

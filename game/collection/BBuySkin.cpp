@@ -27,6 +27,7 @@ void BBuySkin::Fields(engine::FieldVisitor& v) {
     v("bBuy", bBuy);
     v("tTitle", tTitle);
     v("tPrice", tPrice);
+    v("tBonus", tBonus);
     v("skinNameID", skinNameID);
     v("skinNameVisual", skinNameVisual);
     v("OwnedIcon", OwnedIcon);
@@ -68,6 +69,16 @@ void BBuySkin::InitButton() {
     if (!infos) return;
     skinNameVisual = infos->visualName;
     if (engine::Text* t = tTitle.Get()) t->SetText(infos->visualName);
+    if (engine::Text* t = tBonus.Get()) {
+        // The shop says what a skin is worth, not only how it looks.
+        std::string bonus;
+        for (const Modifier& m : infos->listModifiers) {
+            std::string line = m.GetModText();
+            if (!line.empty() && line.back() == '!') line.pop_back();
+            bonus += (bonus.empty() ? "" : ", ") + line;
+        }
+        t->SetText(bonus);
+    }
     if (SkinPreview* preview = _skinPreview.Get())
         if (Character* look = infos->gameObject()->GetComponent<Character>())
             preview->EquipSkin_Visual(*look);
@@ -104,6 +115,8 @@ void BBuySkin::OnClick() {
         engine::Log::Error("Cant find any skin with skinNameID : {}", skinNameID);
         return;
     }
+    // The gems and the skin in one commit.
+    DataManager::Transaction t(dataManager());
     if (price > 0) {
         Player* p = player();
         if (!p || !p->BuyWithGems(*this, price)) return;

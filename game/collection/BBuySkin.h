@@ -31,6 +31,8 @@ public:
     engine::Ref<engine::Button> bBuy;
     engine::Ref<engine::Text> tTitle;
     engine::Ref<engine::Text> tPrice;
+    // Optional: what the skin gives ("+30% Damage, +50% Gold drop").
+    engine::Ref<engine::Text> tBonus;
     std::string skinNameID;
     std::string skinNameVisual;
     engine::Ref<engine::GameObject> OwnedIcon;

@@ -1,5 +1,6 @@
 #include "game/combat/Zombie.h"
 
+#include "engine/scene2d/ShapeRenderer.h"
 #include "game/combat/FightFixture.h"
 #include "game/combat/PopUp_DamageTaken.h"
 #include "game/combat/ZombieAttack.h"
@@ -140,6 +141,29 @@ TEST_F(ZombieTest, EveryHitShowsItsNumberTheLethalOneToo) {
     z->TakeDamages(50);
     EXPECT_TRUE(z->IsDead());
     EXPECT_EQ(PopUpsOnChunk(), before + 2);
+}
+
+TEST_F(ZombieTest, AHitFlashesForSeveralFramesAndACorpseFadesAwayAfterItsFall) {
+    Play("Fight/Four");
+    Zombie* z = ShownZombie();
+    std::vector<engine::ShapeRenderer*> renderers =
+        z->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    const std::string normal = renderers.front()->material.name;
+    z->TakeDamages(1);
+    int flashFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        scene.Step();
+        flashFrames += renderers.front()->material.name != normal;
+    }
+    EXPECT_GE(flashFrames, 4) << "a flash of less than a frame is never seen";
+    EXPECT_EQ(renderers.front()->material.name, normal) << "and it ends";
+
+    z->TakeDamages(1e6f);
+    scene.StepSeconds(Zombie::kCorpseSeconds * 0.5f);
+    for (engine::ShapeRenderer* r : renderers) EXPECT_GT(r->material.color.a, 0) << "still lying there";
+    scene.StepSeconds(Zombie::kCorpseSeconds * 0.5f + Zombie::kCorpseFadeSeconds + 0.1f);
+    for (engine::ShapeRenderer* r : renderers) EXPECT_EQ(r->material.color.a, 0) << r->gameObject()->name();
 }
 
 }  // namespace
