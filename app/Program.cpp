@@ -7,6 +7,8 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/TouchKeyboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
@@ -141,8 +143,12 @@ bool Program::OpenRenderer(bool headless) {
     ro.height = _options.height;
     ro.headless = headless;
     if (!_renderer->Open(ro)) {
-        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window")
-                  << " (see the log)\n";
+        const std::string& why = _renderer->openError();
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << ": "
+                  << (why.empty() ? "see the log" : why) << "\n";
+        if (_renderer->noDisplay())
+            std::cerr
+                << "vornik: to play without a window, run it with --headless and --seconds S (or --driver)\n";
         _renderer.reset();
         return false;
     }
@@ -187,10 +193,10 @@ void Program::HandleWindowEvents() {
                 break;
             }
             case engine::InputEvent::Type::Pause:
-                _world->Pause(true);
+                _world->Service<engine::AppLifecycle>().SetInBackground(true);
                 break;
             case engine::InputEvent::Type::Resume:
-                _world->Pause(false);
+                _world->Service<engine::AppLifecycle>().SetInBackground(false);
                 break;
             default:
                 break;  // pointer and keys reach the interface through its event system
@@ -206,6 +212,9 @@ void Program::Step(float realDt) {
         if (typing != _textInput) _renderer->SetTextInput(_textInput = typing);
     }
     HandleWindowEvents();
+    // In the background the game gets no frames, as a phone gives a backgrounded app none: the
+    // fight and every timer wait, and the time away is measured by the clock on return.
+    if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) return;
     _world->Frame(realDt);
     ++_frames;
     _realTime += realDt;
@@ -215,7 +224,18 @@ void Program::Quit() {
     if (!_started || _quit) return;
     _quit = true;
     _world->Quit();
-    _world->Service<engine::Prefs>().store().ForceSave();
+    engine::KvStore& store = _world->Service<engine::Prefs>().store();
+    store.ForceSave();
+    if (store.FailedCommits() > 0) {
+        const size_t unsaved = store.UnsavedCount();
+        _saveFailure =
+            fmt::format("vornik: the save store refused {} writes during this run ({}); {}",
+                        store.FailedCommits(), store.LastWriteError(),
+                        unsaved ? fmt::format("{} changed keys could not be saved and are lost", unsaved)
+                                : std::string("everything was saved on a later try"));
+        engine::Log::Error("{}", _saveFailure);
+        std::cerr << _saveFailure << "\n";
+    }
     engine::Log::Info("vornik stopped after {} frames", _frames);
 }
 
@@ -242,22 +262,50 @@ int Program::Run() {
         std::cerr << "vornik: --headless needs --frames or --seconds (or --driver)\n";
         return 2;
     }
-    auto last = std::chrono::steady_clock::now();
-    while (!_quitRequested && (frameLimit < 0 || _frames < frameLimit)) {
+    // One pass of the loop; false when the run is over.
+    _lastFrame = std::chrono::steady_clock::now();
+    auto frame = [this, headless, frameLimit]() {
+        if (_quitRequested || (frameLimit >= 0 && _frames >= frameLimit)) return false;
         if (_stopFlag && *_stopFlag) {
             engine::Log::Info("stop requested by a signal: quitting");
-            break;
+            return false;
         }
         if (headless) {
             Step(kHeadlessStep);
-            continue;
+            return true;
         }
         const auto now = std::chrono::steady_clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        const float dt = std::chrono::duration<float>(now - _lastFrame).count();
+        _lastFrame = now;
         Step(dt);
+        return true;
+    };
+    if (!headless && engine::BrowserPage::InBrowser()) {
+        // The page paces the frames and keeps the game alive between them; this call does not
+        // return. The hidden-page signal is where the game saves, as a page is closed, not quit.
+        WatchPage();
+        engine::BrowserPage::RunFrames([this, frame]() mutable {
+            if (frame()) return true;
+            Finish();
+            return false;
+        });
+        return 0;
+    }
+    while (frame()) {
+        if (headless) continue;
+        if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) {
+            // Nothing is drawn: wait for the window's news without spinning, and start the next
+            // frame's delta afresh on return.
+            std::this_thread::sleep_for(kBackgroundPoll);
+            _lastFrame = std::chrono::steady_clock::now();
+            continue;
+        }
         _renderer->WaitForNextFrame();
     }
+    return Finish();
+}
+
+int Program::Finish() {
     int code = 0;
     if (!_options.screenshot.empty()) {
         std::string error;
@@ -267,7 +315,17 @@ int Program::Run() {
         }
     }
     Quit();
-    return code;
+    return saveFailed() ? 1 : code;
+}
+
+void Program::WatchPage() {
+    engine::BrowserPage::OnVisibilityChange([this](bool hidden) {
+        if (!_started || _quit) return;
+        // Going to the background is the save signal and stops the game's clock; coming back is
+        // where the game decides on its welcome back.
+        _world->Service<engine::AppLifecycle>().SetInBackground(hidden);
+        if (hidden) _world->Service<engine::Prefs>().store().ForceSave();
+    });
 }
 
 }  // namespace vornikapp

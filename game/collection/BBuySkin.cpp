@@ -115,6 +115,8 @@ void BBuySkin::OnClick() {
         engine::Log::Error("Cant find any skin with skinNameID : {}", skinNameID);
         return;
     }
+    // The gems and the skin in one commit.
+    DataManager::Transaction t(dataManager());
     if (price > 0) {
         Player* p = player();
         if (!p || !p->BuyWithGems(*this, price)) return;

@@ -122,6 +122,7 @@ void Invocation::Wake() {
 }
 
 void Invocation::EndBatch() {
+    _summoning = false;
     rewardsNb = _rewardNbBase;
     if (Player* p = player()) p->EndPurchase(*this);
 }
@@ -179,6 +180,8 @@ void Invocation::Buy() {
         });
         return;
     }
+    // The gems and whatever the summon writes at once, in one commit.
+    DataManager::Transaction t(dataManager());
     if (!p->BuyWithGems(*this, gemPrice, true)) return;
     Summoned();
 }
@@ -280,6 +283,7 @@ void Invocation::Rewards() {
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));
     }
     --rewardsNb;
+    _summoning = true;
     // Timed on the HUD, which stays active: closing the summon screen mid-batch must not lose
     // rewards that were paid for.
     engine::Ref<Invocation> self = this;

@@ -76,7 +76,7 @@ public:
     void Buy();
     int rewardNbBase() const { return _rewardNbBase; }
     // A batch is coming out.
-    bool IsSummoning() const { return rewardsNb != _rewardNbBase; }
+    bool IsSummoning() const { return _summoning; }
     // Pays at once the rest of a batch that is coming out; the game saving does it, so prizes paid
     // for are never lost to a quit.
     void PayWaiting();
@@ -111,6 +111,7 @@ private:
     void EndBatch();
 
     int _rewardNbBase = 5;
+    bool _summoning = false;
     // The next reward of the batch, timed on the HUD.
     engine::RoutineHandle _next;
     std::map<std::string, Facts> _facts;

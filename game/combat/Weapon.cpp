@@ -1,6 +1,7 @@
 #include "game/combat/Weapon.h"
 
 #include "engine/core/GameObject.h"
+#include "game/framework/BigNumber.h"
 #include "game/framework/DataManager.h"
 
 #include <fmt/format.h>
@@ -58,7 +59,8 @@ float Weapon::GrowthBase(RarityTier rarity) {
 float Weapon::DamageMultiplierAt(float multiplier, RarityTier rarity, int level) {
     const float g = GrowthBase(rarity);
     if (g == 0.0f) return multiplier;
-    return multiplier * std::pow(g, static_cast<float>(level));
+    return SaturatedFloat(static_cast<double>(multiplier) *
+                          std::pow(static_cast<double>(g), static_cast<double>(level)));
 }
 
 std::string Weapon::LevelKey(std::string_view name) {

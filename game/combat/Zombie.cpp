@@ -88,27 +88,32 @@ void Zombie::Wake() {
 }
 
 float Zombie::ScaledHp(float hp, float hpPerLevel, int level, bool loop, float p) {
-    hp += hpPerLevel * static_cast<float>(loop ? level - kLoopLevelOffset : level - 1);
+    // In doubles, saturated into a float at the end: late levels multiply large factors together.
+    double h = static_cast<double>(hp) + static_cast<double>(hpPerLevel) *
+                                             static_cast<double>(loop ? level - kLoopLevelOffset : level - 1);
     const int k = level / kHundred;
-    float s = 0;
+    double s = 0;
     if (level >= kHundred)
-        for (int i = 0; i < k; ++i) s += p + kHpGrowthStep * static_cast<float>(i);
+        for (int i = 0; i < k; ++i) s += static_cast<double>(p) + static_cast<double>(kHpGrowthStep) * i;
     const int f = (k * (k - 1) * 5) / kHundred;
-    return hp + s * hp * static_cast<float>(f);
+    return SaturatedFloat(h + s * h * static_cast<double>(f));
 }
 
 BigNumber Zombie::LevelCoins(const BigNumber& baseCoins, double multiplicator, int level) {
-    return baseCoins * BigNumber(std::pow(multiplicator, static_cast<double>(level - 1)));
+    return baseCoins * BigPower(multiplicator, static_cast<double>(level) - 1.0);
 }
 
 Zombie::Hit Zombie::RollHit(float d, float r, float criticalChances, float superCriticalChances,
                             float hyperCriticalChances) {
     if (r > criticalChances) return {d, 1, kNormalColor, 0, false};
     if (r > superCriticalChances)
-        return {d * kSuperCriticalFactor, kSuperCriticalFactor, kCriticalColor, 1, true};
+        return {SaturatedFloat(static_cast<double>(d) * kSuperCriticalFactor), kSuperCriticalFactor,
+                kCriticalColor, 1, true};
     if (r > hyperCriticalChances)
-        return {d * kHyperCriticalFactor, kHyperCriticalFactor, kSuperCriticalColor, 2, true};
-    return {d * kUltraCriticalFactor, kUltraCriticalFactor, kHyperCriticalColor, 3, true};
+        return {SaturatedFloat(static_cast<double>(d) * kHyperCriticalFactor), kHyperCriticalFactor,
+                kSuperCriticalColor, 2, true};
+    return {SaturatedFloat(static_cast<double>(d) * kUltraCriticalFactor), kUltraCriticalFactor,
+            kHyperCriticalColor, 3, true};
 }
 
 void Zombie::Start() {
@@ -136,10 +141,11 @@ void Zombie::TakeDamages(float damageValue) {
         p ? RollHit(damageValue, roll, p->criticalChances, p->superCriticalChances, p->hyperCriticalChances)
           : Hit{damageValue, 1, kNormalColor, 0, false};
     if (!hit.critical) {
-        hp -= damageValue;
+        hp = SaturatedFloat(static_cast<double>(hp) - damageValue);
     } else {
-        const float bonus = p ? p->criticalBonus : 0;
-        hp -= hit.damage + hit.damage / 100 * bonus;
+        const double bonus = p ? p->criticalBonus : 0;
+        const double damage = static_cast<double>(hit.damage);
+        hp = SaturatedFloat(static_cast<double>(hp) - (damage + damage / 100 * bonus));
     }
     SpawnPopUp(hit);
     if (hit.critical) {
@@ -217,7 +223,9 @@ void Zombie::Dead() {
         StatsManager* stats = hero ? hero->statsManager() : nullptr;
         const double goldDrop = stats ? stats->ValueOr(StatType::GoldDropMultiplier, 1) : 1;
         const double bonus = static_cast<double>(p->bonusCoins.value()) / 100;
-        p->AddCoins(r + r * (bonus * goldDrop));
+        // Kill coins wait for the next write of the wallet: a commit per kill would cost more than the
+        // few seconds of coins a crash can lose.
+        p->AddCoins(r + r * (bonus * goldDrop), false);
         Cue("coin");
         FlyCoins();
     }

@@ -251,4 +251,15 @@ std::string ToJson(const BigNumber& number);
 // an integer "exponent" in int64 range. Unknown extra keys are ignored. Never throws.
 bool FromJson(std::string_view text, BigNumber& out) noexcept;
 
+// base^exponent as a big number, for the curves that grow with the level (prices, coins, rewards).
+// The double power overflows near 10^308 (1.1 at level ~7,450); past that the result is rebuilt
+// from its logarithm, so it keeps growing instead of sticking at the largest double, and saturates
+// only at the largest exponent. A base that is not positive, or a non-finite input, gives zero
+// (1 for the exponent 0).
+BigNumber BigPower(double base, double exponent);
+
+// A float from a double that may lie past the floats' range: ±the largest float instead of an
+// infinity, 0 instead of NaN. Stats, hit points and damage that grow with a level go through it.
+float SaturatedFloat(double value);
+
 }  // namespace Vornik

@@ -1,7 +1,7 @@
 #include "game/framework/BigNumberFormatter.h"
+#include "engine/compat/CharConv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "game/framework/DataManager.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/core/GameObject.h"
 #include "game/collection/SkinInfos.h"
 #include "game/framework/ResourcesManager.h"
 
@@ -56,8 +56,10 @@ int DataManager::PrevMapLevel(int value) {
     const int n = MapCount();
     int level = GetMapLevel();
     for (int i = 0; i < value; ++i) {
-        if (level >= 2) --level;
-        else level = n - 1;
+        if (level >= 2)
+            --level;
+        else
+            level = n - 1;
     }
     SetInt(MAPLEVEL, level);
     return level;
@@ -85,11 +87,30 @@ int64_t DataManager::GetLastConnection() const {
     return ms;
 }
 
-void DataManager::SetLastConnection() { SetString(LAST_CONNECTION, engine::Clock::FormatIso(world().clock().NowMs())); }
+void DataManager::SetLastConnection() {
+    SetString(LAST_CONNECTION, engine::Clock::FormatIso(world().clock().NowMs()));
+}
 
 void DataManager::Save() {
-    SetLastConnection();
-    _onSave.Invoke();
+    {
+        // One commit for everything the listeners write: the coins, the board, the energy and the
+        // deals of one moment reach the file together.
+        Transaction t(this);
+        SetLastConnection();
+        _onSave.Invoke();
+    }
+    // Also a retry of what an earlier refused commit left waiting, even when nothing changed since.
+    RetryWrites();
+}
+
+void DataManager::Update() {
+    // Writes refused by the disk are retried with every change anyway; this brings them in (and the
+    // warning down) when space comes back while nothing is being bought.
+    if (!WritesFailing()) return;
+    const double now = world().time.unscaledTime;
+    if (now - _lastRetry < kRetrySeconds) return;
+    _lastRetry = now;
+    RetryWrites();
 }
 
 void DataManager::OnPause(bool paused) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/merge/Item.h"
 #include "game/merge/MergeController.h"
@@ -56,9 +57,14 @@ void ItemObserver::Wake() {
     if (engine::Button* b = bRefill_Gems.Get())
         b->onClick.AddListener(this, [this] {
             Player* p = player();
-            if (!p || !_item || !p->BuyWithGems(*this, priceGemsRefill)) return;
+            if (!p || !_item) return;
+            // The gems and the refilled generator in one commit (the board is otherwise written
+            // only on the save signal).
+            DataManager::Transaction t(dataManager());
+            if (!p->BuyWithGems(*this, priceGemsRefill)) return;
             SetShown(bRefill_Gems.Get(), false);
             if (_onRefill) _onRefill();
+            SaveBoard();
         });
     SetContentShown(false);
 }
@@ -116,8 +122,12 @@ void ItemObserver::Sell() {
         Item* i = target.Get();
         // Paid only for a piece that is really still on the board, and only once.
         if (!i || i->gameObject()->IsDestroying()) return;
+        // The gems and the board without the piece in one commit: a crash must not hand the piece
+        // back to be sold again.
+        DataManager::Transaction t(dataManager());
         if (Player* p = player()) p->AddGems(price);
         Remove(i);
+        SaveBoard();
     };
     if (engine::GameObject* p = popupValidate.Get()) p->SetActive(true);
 }
@@ -139,6 +149,11 @@ void ItemObserver::Remove(Item* item) {
         grid->DestroyItem(item);
     else
         item->gameObject()->world().Destroy(item->gameObject());
+}
+
+void ItemObserver::SaveBoard() {
+    MergeController* c = MergeController::Instance();
+    if (MergeGrid* grid = c ? c->mergeGrid.Get() : nullptr) grid->OnSave();
 }
 
 void ItemObserver::OnYes() {

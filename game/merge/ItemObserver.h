@@ -58,6 +58,8 @@ private:
     void SetContentShown(bool shown);
     // Unselects and takes the piece off the board.
     void Remove(Item* item);
+    // Writes the board now, for a payment that changed it.
+    void SaveBoard();
 
     int32_t _price = 0;
     engine::Ref<Item> _item;

@@ -119,17 +119,7 @@ BigNumber DailyMission::GetRewardAmount() const {
     const DataManager* d = dataManager();
     // A damaged level below 1 must not shrink the reward.
     const int level = std::max(1, d ? d->GetLevel() : DataManager::DEFAULT_LEVEL);
-    const double steps = static_cast<double>(level) - 1.0;
-    const double factor = std::pow(static_cast<double>(COIN_SCALING), steps);
-    // Up to here a mantissa below 1000 times the factor stays a finite double.
-    constexpr double kDirectLimit = 1e300;
-    if (factor < kDirectLimit) return coinsR * factor;
-    // Past level ~4900 the power (or the product) leaves the doubles: mantissa × 10^exponent instead.
-    const double log10 = steps * std::log10(static_cast<double>(COIN_SCALING));
-    const double whole = std::floor(log10);
-    const auto exp = static_cast<int64_t>(whole);
-    const int64_t exp3 = exp - ((exp % 3) + 3) % 3;
-    return coinsR * BigNumber(std::pow(10.0, log10 - static_cast<double>(exp3)), exp3);
+    return coinsR * BigPower(static_cast<double>(COIN_SCALING), static_cast<double>(level) - 1.0);
 }
 
 void DailyMission::Wake() {
@@ -247,14 +237,11 @@ void DailyMission::OnClick() {
 
 void DailyMission::Reward() {
     if (!IsCollectable()) return;
-    // The payment and the mission's state reach the store together: a collected mission must not
-    // come back after a crash and pay a second time, nor be stored as collected with its coins lost
-    // (coins otherwise wait for the save signal; gems are stored at once anyway).
+    // The payment and the mission's state reach the store in one commit: a collected mission must
+    // not come back after a crash and pay a second time, nor be stored as collected with its coins lost.
+    DataManager::Transaction t(dataManager());
     if (Player* p = player()) {
-        if (coinsR.value > 0) {
-            p->AddCoins(GetRewardAmount());
-            p->Save();
-        }
+        if (coinsR.value > 0) p->AddCoins(GetRewardAmount());
         if (gemsReward > 0) p->AddGems(gemsReward);
     }
     gameObject()->SetActive(false);

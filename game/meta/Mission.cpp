@@ -126,11 +126,16 @@ void Mission::Reward() {
     if (_collected || !_complete) return;
     _collected = true;
     if (engine::GameObject* f = finger.Get(); f && f->activeInHierarchy()) RefreshLifeRow();
-    if (Player* p = player()) {
-        p->AddCoins(coinsR);
-        p->AddGems(gemsReward);
+    {
+        // The reward and the step of the mission chain in one commit: never paid twice, never lost.
+        DataManager* d = dataManager();
+        DataManager::Transaction t(d);
+        if (Player* p = player()) {
+            p->AddCoins(coinsR);
+            p->AddGems(gemsReward);
+        }
+        if (d) d->SetInt(MenuGame::MISSION, d->GetInt(MenuGame::MISSION) + 1);
     }
-    if (DataManager* d = dataManager()) d->SetInt(MenuGame::MISSION, d->GetInt(MenuGame::MISSION) + 1);
     if (MenuGame* hud = Hud()) {
         hud->NewMission();
         hud->LevelUpProfil();

@@ -23,20 +23,7 @@
 
 namespace Vornik {
 
-namespace {
-
-// multiplier^n as a big number. The double power is exact enough for the levels people reach, but
-// it overflows past ~10^308 (1.15 at level ~5000): beyond that it is rebuilt from its logarithm so
-// a very high row keeps a finite, growing price instead of an infinite one that cannot be charged.
-BigNumber BigPow(double multiplier, double n) {
-    const double p = std::pow(multiplier, n);
-    if (std::isfinite(p)) return BigNumber(p);
-    const double l = n * std::log10(multiplier);
-    const double e3 = std::floor(l / 3) * 3;
-    return BigNumber(std::pow(10.0, l - e3), static_cast<int64_t>(e3));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UpStats::Fields(engine::FieldVisitor& v) {
     v("lockType", lockType);
@@ -86,7 +73,7 @@ int UpStats::Level() const {
 }
 
 BigNumber UpStats::CoinPrice(int level) const {
-    return basePrice * BigPow(static_cast<double>(priceMultiplier), static_cast<double>(level - 1));
+    return basePrice * BigPower(static_cast<double>(priceMultiplier), static_cast<double>(level - 1));
 }
 
 int UpStats::DiskPrice(int level) const {
@@ -164,14 +151,19 @@ void UpStats::Upgrade() {
     SpawnFx();
     if (Cam* c = cam()) c->CamShakeMicro();
     const int h = Level();
-    if (DataManager* d = dataManager()) d->SetInt(LevelKey(), h + 1);
-    if (Player* p = player()) {
-        if (diskPriceBase != 0)
-            p->UseDisk(DiskPrice(h));
-        else
-            p->UseCoins(CoinPrice(h));
-        p->SetStats();
+    {
+        // The level and its price in one commit: a crash keeps both or neither.
+        DataManager* d = dataManager();
+        DataManager::Transaction t(d);
+        if (d) d->SetInt(LevelKey(), h + 1);
+        if (Player* p = player()) {
+            if (diskPriceBase != 0)
+                p->UseDisk(DiskPrice(h));
+            else
+                p->UseCoins(CoinPrice(h));
+        }
     }
+    if (Player* p = player()) p->SetStats();
     if (MenuGame* hud = Hud())
         if (Mission* m = hud->currentMission()) m->UpdateMission();
     if (Game* g = game()) g->EventUpgrade();

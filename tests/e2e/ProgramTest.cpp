@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -34,7 +34,10 @@ TEST(ProgramTest, BadOptionsExitWithTwo) {
                              "--frames 1 --seconds 1", "--headless"}) {
         EXPECT_EQ(Vornik(args).code, 2) << args;
     }
-    EXPECT_EQ(Vornik("--help").code, 0);
+    const ChildRun help = Vornik("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* form : {"vornik store (list", "vornik notifications", "vornik --check-content", "mouse"})
+        EXPECT_NE(help.out.find(form), std::string::npos) << form << " missing from:\n" << help.out;
 }
 
 TEST(ProgramTest, DamagedSaveIsMovedAsideAndTheGameStarts) {
@@ -56,7 +59,8 @@ TEST(ProgramTest, DamagedSaveIsMovedAsideAndTheGameStarts) {
 
 TEST(ProgramTest, DriverRepliesOnlyJsonLines) {
     testsupport::TempDir data;
-    ChildRun r = Vornik("--driver --data " + data.Str(), "{\"cmd\":\"hello\"}\ngarbage\n{\"cmd\":\"quit\"}\n");
+    ChildRun r =
+        Vornik("--driver --data " + data.Str(), "{\"cmd\":\"hello\"}\ngarbage\n{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(r.code, 0);
     std::istringstream lines(r.out);
     std::string line;

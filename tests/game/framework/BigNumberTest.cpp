@@ -512,3 +512,20 @@ TEST(BigNumberFormatterTest, Format10WritesThePowerOfTen) {
     EXPECT_EQ(BigNumberFormatter::Format10(N(999.96, 0)), "1000.0e+0");
     EXPECT_EQ(BigNumberFormatter::Format10(N(500, -3)), "500.0e-3");
 }
+
+TEST(BigPowerTest, OddInputsGiveZeroOrOneAndHugeExponentsSaturate) {
+    using Vornik::BigNumber;
+    using Vornik::BigPower;
+    EXPECT_EQ(BigPower(0, 0), BigNumber(1.0));
+    EXPECT_EQ(BigPower(1.1, 0), BigNumber(1.0));
+    EXPECT_EQ(BigPower(0, 5).value, 0);
+    EXPECT_EQ(BigPower(-2, 3).value, 0);
+    EXPECT_EQ(BigPower(std::nan(""), 3).value, 0);
+    EXPECT_EQ(BigPower(2, std::numeric_limits<double>::infinity()).value, 0);
+    const BigNumber top = BigPower(10, 1e300);
+    EXPECT_TRUE(std::isfinite(top.value));
+    EXPECT_GT(top.exponent, std::numeric_limits<int64_t>::max() - 3);
+    EXPECT_EQ(Vornik::SaturatedFloat(1e300), std::numeric_limits<float>::max());
+    EXPECT_EQ(Vornik::SaturatedFloat(-1e300), -std::numeric_limits<float>::max());
+    EXPECT_EQ(Vornik::SaturatedFloat(std::nan("")), 0.0f);
+}

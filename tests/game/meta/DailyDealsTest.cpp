@@ -102,6 +102,17 @@ TEST_F(DailyDealsTest, BuyingPaysOnceSendsTheBatchAndIsKeptAtOnce) {
     EXPECT_EQ(popup->text.Get()->text(), "You need 15 more gems!");
 }
 
+TEST_F(DailyDealsTest, ABatchBoughtInTheFrameTheGameSavesIsPaidWithTheSave) {
+    scene.store().SetInt("Gems1", 50);
+    Load();
+    Slot(1)->Buy();
+    ASSERT_EQ(Summoned(), 3);
+    // Before the prizes' first frame: they pay on the save itself (and go), not 2.75 s later.
+    data->OnPause(true);
+    scene.Step();
+    EXPECT_EQ(Summoned(), 0);
+}
+
 TEST_F(DailyDealsTest, ARestartOnTheSameDayOffersTheSameDealsWithWhatWasBought) {
     scene.store().SetInt("Gems1", 100);
     Load();
