@@ -432,6 +432,9 @@ TEST(BigNumberFormatterTest, AmountsReadWithoutFloatNoise) {
         {1500.0, "1.5K"},     {2.5e12, "2.5t"}, {-1500.0, "-1.5K"}, {kNaN, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(BigNumberFormatter::FormatAmount(c.v), c.text) << c.v;
+    const Case percents[] = {{0, "0%"},     {0.04, "0.04%"},   {0.5, "0.5%"},      {0.004, "0%"},
+                             {2.5, "2.5%"}, {100.5, "100.5%"}, {12.345f, "12.3%"}, {150, "150%"}};
+    for (const Case& c : percents) EXPECT_EQ(BigNumberFormatter::FormatPercent(c.v), c.text) << c.v;
 }
 
 // The formatter has quick routes for everyday magnitudes; every route must agree digit for digit with
