@@ -121,6 +121,7 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     // while the store tool can still read it.
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 1);
     EXPECT_EQ(Vornik("store list --data " + data.Str()).code, 0);
+    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     kill(child, SIGTERM);
     int status = 0;
@@ -129,7 +130,9 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const ChildRun after = Vornik("store get COINS1 --data " + data.Str());
     EXPECT_EQ(after.code, 0) << "quitting saved the coins";
-    if (before.code == 0) EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    if (before.code == 0) {
+        EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    }
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 
