@@ -125,7 +125,6 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     // while the store tool can still read it.
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 1);
     EXPECT_EQ(Vornik("store list --data " + data.Str()).code, 0);
-    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     kill(child, SIGTERM);
     int status = 0;
