@@ -70,6 +70,8 @@ constexpr int kClicksPerVisit = 6;
 // game seconds.
 constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
+// Game seconds between two free advert summons.
+constexpr double kFreeSummonGap = 600;
 // Gems a skin purchase leaves for the next thirty-summon; skins up to this price are saved for
 // between two summons instead.
 constexpr int kSkinGemsKept = 150;
@@ -509,12 +511,15 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
     const bool wantWeapons = m && !m->IsComplete() && m->buy30weapons;
     const bool wantAllies = m && !m->IsComplete() && m->buy30survivors;
     const std::vector<Vornik::Invocation*> buttons = panels.GetComponentsInChildren<Vornik::Invocation>();
-    // The free summon first: it costs an advert only.
-    for (const Vornik::Invocation* i : buttons)
-        if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
-            Use("summonFree");
-            return true;
-        }
+    // The free summon first: it costs an advert only, which a player sits through now and then,
+    // not at every visit.
+    if (_world.time.time >= _nextFreeSummon)
+        for (const Vornik::Invocation* i : buttons)
+            if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
+                Use("summonFree");
+                _nextFreeSummon = _world.time.time + kFreeSummonGap;
+                return true;
+            }
     // Thirty at once is the better price per reward: the bot saves for it, and alternates weapons
     // and allies unless the level mission asks for one of them.
     // A mission to level an ally (or a weapon) up wants copies of that kind.
