@@ -16,7 +16,7 @@ namespace Vornik {
 
 namespace {
 
-constexpr double kMsPerMinute = 60'000.0;
+constexpr double kSecondsPerMinute = 60.0;
 
 // multiplicator^(level − 1). The double power overflows near level 14,500 at 1.05; past that the
 // power is rebuilt from its logarithm so the amount keeps growing instead of saturating.
@@ -59,7 +59,7 @@ void PopupOfflineGain::Wake() {
     // A missing or unreadable stored time reads as now, so it shows nothing rather than guessing.
     const int64_t now = world().clock().NowMs();
     const int64_t last = d ? d->GetLastConnection() : now;
-    _minutes = static_cast<double>(now - last) / kMsPerMinute;
+    _minutes = engine::Clock::SecondsBetween(last, now) / kSecondsPerMinute;
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
     _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
     if (engine::GameObject* p = popup.Get()) p->SetActive(show);

@@ -9,7 +9,8 @@
 namespace Vornik::Toolbelt {
 
 int VnDataManager::GetTimestamp() const {
-    return static_cast<int>(world().clock().NowSeconds());
+    // Unix seconds pass the 32-bit range in 2038; from then on the stamp stays at its largest.
+    return static_cast<int>(std::min<int64_t>(world().clock().NowSeconds(), INT32_MAX));
 }
 
 void VnDataManager::Wake() {
