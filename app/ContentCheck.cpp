@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
 #include "engine/scene2d/ShapeLibrary.h"
+#include "game/merge/MergeContent.h"
 
 namespace vornikapp {
 
@@ -14,6 +15,7 @@ int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
             [](engine::World& w, std::vector<std::string>& e) { engine::AnimatorController::CheckContent(w, e); });
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { engine::ShapeLibrary::CheckContent(w, e); });
+        engine::Templates::AddContentChecker(Vornik::CheckMergeContent);
         return true;
     }();
     (void)registered;
