@@ -130,7 +130,7 @@ void Mission::Reward() {
         p->AddCoins(coinsR);
         p->AddGems(gemsReward);
     }
-    if (DataManager* d = dataManager()) d->SetInt(MenuGame::MISSION, d->GetInt(MenuGame::MISSION) + 1);
+    if (DataManager* d = dataManager()) d->AddToInt(MenuGame::MISSION, 1);
     if (MenuGame* hud = Hud()) {
         hud->NewMission();
         hud->LevelUpProfil();

@@ -19,8 +19,7 @@ void VnDataManager::Wake() {
 }
 
 void VnDataManager::Increment(const char* key, const std::vector<int>& milestones, const char* eventSuffix) {
-    const int value = GetInt(key) + 1;
-    SetInt(key, value);
+    const int value = AddToInt(key, 1);
     if (std::find(milestones.begin(), milestones.end(), value) == milestones.end()) return;
     VnManager* facade = VnManager::instance.Get();
     if (MmpManager* mmp = facade ? facade->mmpManager() : nullptr)

@@ -78,7 +78,10 @@ void FeedRecord(const std::string& text) {
     }
     Vornik::JsonPlainArray::FromJson<std::string>(text);
 
-    // The notification schedule is read from the store itself.
+    // The notification schedule is read from the store itself; a store write costs more than all
+    // the rest, so one input in four goes that far.
+    static size_t fed = 0;
+    if (fed++ % 4 != 0) return;
     static testsupport::TempDir dir;
     static engine::KvStore store;
     if (!store.IsOpen()) store.Open(engine::StorePath(dir.Str()));

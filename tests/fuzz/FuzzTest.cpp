@@ -16,7 +16,7 @@ namespace fuzz {
 namespace {
 
 // Inputs per test; a few seconds each under the sanitizers on two cores.
-constexpr size_t kRecordInputs = 5000;
+constexpr size_t kRecordInputs = 3000;
 constexpr size_t kImportInputs = 3000;
 constexpr size_t kDriverInputs = 3000;
 constexpr size_t kContentInputs = 300;

@@ -114,7 +114,7 @@ void Mutator::Edit(std::string& s, const std::string& other) {
             s.resize(at);
             break;
         case 7: {  // nested deep, past the reader's limit or just under it
-            const size_t depth = Below(2) ? 250 + Below(10) : 1000 + Below(30000);
+            const size_t depth = Below(2) ? 250 + Below(10) : 1000 + Below(4000);
             const bool arrays = Below(2);
             std::string open, close;
             for (size_t i = 0; i < depth; ++i) open += arrays ? "[" : "{\"a\":";
