@@ -1,27 +1,42 @@
 #include "app/Autoplay.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQuery.h"
+#include "game/collection/Invocation.h"
+#include "game/collection/RarityTier.h"
+#include "game/collection/UIAlly.h"
 #include "game/collection/UICard.h"
+#include "game/collection/UIWeapon.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
 #include "game/flow/MenuLose.h"
+#include "game/flow/MenuPortals.h"
 #include "game/flow/MenuWin.h"
 #include "game/flow/Tab.h"
+#include "game/framework/DataManager.h"
+#include "game/framework/ResourcesManager.h"
+#include "game/framework/VnBehaviour.h"
 #include "game/level/Map.h"
 #include "game/merge/Chest.h"
+#include "game/merge/Energy.h"
 #include "game/merge/Generator.h"
 #include "game/merge/Item.h"
+#include "game/merge/ItemObserver.h"
 #include "game/merge/MergeController.h"
 #include "game/merge/MergeGrid.h"
 #include "game/meta/ButtonDailyMissions.h"
+#include "game/meta/Challenge.h"
 #include "game/meta/DailyMission.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/VnBehaviour.h"
+#include "game/meta/ItemShop.h"
+#include "game/meta/MenuChallenges.h"
+#include "game/meta/MenuShop.h"
+#include "game/meta/Mission.h"
+#include "game/progression/BBoost.h"
 #include "game/progression/Player.h"
 #include "game/progression/UpStats.h"
 
@@ -38,17 +53,22 @@ using States = Vornik::Game::States;
 
 // Positions of the tabs in the HUD's list.
 constexpr int kTabStats = 0;
-constexpr int kOtherTabs[] = {1, 3, 4, 5, 6};  // weapons, allies, summons, merge, challenges
-// Buttons the bot presses in those tabs' panels besides the cards' own (summon, collect); anything
-// else in a panel it leaves alone.
-// The challenges panel's disk rows are "bUpgrade" buttons: the cards' own are already handled.
-constexpr const char* kPanelButtons[] = {"bBuy", "bSummon", "bCollect", "bClaim", "bUpgrade"};
-// The button that starts a challenge, pressed only when the bot is not resting from a loss.
-constexpr const char* kChallengeButton = "bChallenge";
-// Levels a rarer card may lag behind a commoner one and still be the better choice.
+constexpr int kTabWeapons = 1;
+constexpr int kTabShop = 2;
+constexpr int kTabAllies = 3;
+constexpr int kTabSummons = 4;
+constexpr int kTabMerge = 5;
+constexpr int kTabChallenges = 6;
+// The order of a round of visits.
+constexpr int kOtherTabs[] = {kTabWeapons, kTabAllies, kTabSummons, kTabShop, kTabMerge, kTabChallenges};
+// Levels a rarer ally may lag behind a commoner one and still be the better choice.
 constexpr int kRarityLevels = 3;
-// Presses in one visit of a tab before the bot goes back to the upgrades.
-constexpr int kClicksPerVisit = 3;
+// Presses in one visit of a tab before the bot goes back to the upgrades (scrolls count).
+constexpr int kClicksPerVisit = 6;
+// The boost is bought when the gems left hold this many of its price, at most once in this many
+// game seconds.
+constexpr int kBoostGemsMultiple = 4;
+constexpr double kBoostGap = 900;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
 // by collecting its coins).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
@@ -67,8 +87,10 @@ constexpr float kMaxScrollShare = 0.8f;
 constexpr int kScrollFrames = 12;
 constexpr int kScrollHoldFrames = 6;
 constexpr float kScrollGripX = 0.3f;
-// Game seconds between two refreshes of the report's last row.
+// Game seconds between two refreshes of the report's last row (and two looks for unlocks).
 constexpr double kSampleGap = 5.0;
+// Game seconds before the first look for unlocks: what is there then is the starting kit.
+constexpr double kFirstLookAt = 1.0;
 
 bool Active(const engine::GameObject* o) {
     return o && o->activeInHierarchy();
@@ -86,19 +108,14 @@ bool IsUnder(const engine::GameObject* hit, const engine::GameObject* target) {
     return false;
 }
 
+double AsDouble(const Vornik::BigNumber& n) {
+    const double v = n.value * std::pow(10.0, static_cast<double>(n.exponent));
+    return std::isfinite(v) ? v : std::numeric_limits<double>::max();
+}
+
 double Log10(const Vornik::BigNumber& n) {
     return n.value > 0 ? std::log10(n.value) + static_cast<double>(n.exponent)
                        : -std::numeric_limits<double>::infinity();
-}
-
-void CollectButtons(const engine::GameObject& o, const char* name,
-                    std::vector<const engine::GameObject*>& out) {
-    for (size_t i = 0; i < o.childCount(); ++i) {
-        const engine::GameObject* c = o.child(i);
-        if (!c->activeInHierarchy()) continue;
-        if (c->name() == name) out.push_back(c);
-        CollectButtons(*c, name, out);
-    }
 }
 
 }  // namespace
@@ -141,6 +158,7 @@ bool Autoplay::Dismiss(const engine::GameObject* cover, const engine::GameObject
 }
 
 void Autoplay::EndOfFrame(engine::World& world) {
+    Account();
     Observe();
     if (_pendingAt < _pending.size()) {
         const PointerStep& step = _pending[_pendingAt++];
@@ -154,6 +172,11 @@ void Autoplay::EndOfFrame(engine::World& world) {
 }
 
 bool Autoplay::CloseOverlay() {
+    // A rewarded advert pays only when watched to its end: the bot waits for it; an interstitial it
+    // closes.
+    if (const auto* ads = _world.FindService<engine::SimulatedAdNetwork>();
+        ads && ads->IsShowing() && ads->showingFormat() == engine::AdFormat::Rewarded)
+        return true;
     for (const char* path : kOverlayButtons)
         if (const engine::GameObject* b = _world.Find(path); Active(b))
             return Press(b) || true;  // wait for it
@@ -171,8 +194,10 @@ bool Autoplay::Decide() {
     }
     if (state == States::Lose) {
         const Vornik::MenuLose* lose = game->menuLose.Get();
-        if (const Vornik::Map* map = game->map(); map && !map->challengerKey.empty())
-            _challengesFrom = std::max(_challengesFrom, _world.time.time + kChallengeRest);
+        if (const Vornik::Map* map = game->map(); map && !map->challengerKey.empty()) {
+            double& rest = _challengeRest[map->challengerKey];
+            rest = std::max(rest, _world.time.time + kChallengeRest);
+        }
         // Past a few tries the game's own way out is better: it goes home, in loop mode when it can.
         if (_lossesHere > kRetriesPerLevel) return false;
         return lose && Active(lose->gameObject()) && Press(ObjectOf(lose->bRetry));
@@ -187,9 +212,12 @@ bool Autoplay::Decide() {
     }
     // A finished level mission pays when its button is pressed (it shows only then).
     if (const engine::GameObject* missions = hud->missionPos.Get())
-        if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect))
+        if (const engine::GameObject* collect = missions->FindDeep(kMissionCollect, false); Press(collect)) {
+            Use("mission");
             return true;
+        }
     if (DecideDailies()) return true;
+    if (DecideBoost()) return true;
     if (DecideOtherTabs()) return true;
     return DecideUpgrade();
 }
@@ -256,8 +284,12 @@ bool Autoplay::DecideDailies() {
     // Open: collect what pays now, then close the panel. The advert mission pays only for an
     // advert watched to its end, which the bot closes: it is left alone.
     if (const engine::RectTransform* panel = daily->MenuDailyMission.Get())
-        for (const Vornik::DailyMission* m : panel->gameObject()->GetComponentsInChildren<Vornik::DailyMission>())
-            if (!m->isReward && m->IsCollectable() && Press(ObjectOf(m->bValidate))) return true;
+        for (const Vornik::DailyMission* m :
+             panel->gameObject()->GetComponentsInChildren<Vornik::DailyMission>())
+            if (!m->isReward && m->IsCollectable() && Press(ObjectOf(m->bValidate))) {
+                Use("daily");
+                return true;
+            }
     return Press(ObjectOf(daily->bMenu));
 }
 
@@ -290,7 +322,7 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
     // selects it, the next one uses it.
     const bool room = std::any_of(grid->slots().begin(), grid->slots().end(),
                                   [grid](const Vornik::Slot* s) { return !grid->ItemAt(s); });
-    if (!room) return false;
+    if (!room) return ClearBoard(panels, items);
     for (const Vornik::Item* i : items) {
         if (i->status() != Status::Mergable) continue;
         const auto* chest = dynamic_cast<const Vornik::Chest*>(i->action.get());
@@ -300,6 +332,36 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
         if (useful && Press(i->gameObject())) return true;
     }
     return false;
+}
+
+bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items) {
+    // A full board with nothing to merge wastes the energy: the cheapest loose piece goes (sold, or
+    // trashed when it sells for nothing), as a player makes room for the generator.
+    const Vornik::ItemObserver* observer = panels.GetComponentInChildren<Vornik::ItemObserver>();
+    const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
+    if (!observer || !resources) return false;
+    if (Active(observer->popupValidate.Get())) return Press(ObjectOf(observer->bYes));
+    if (_clearing) {
+        _clearing = false;
+        if (Press(ObjectOf(observer->bSell)) || Press(ObjectOf(observer->bTrash))) return true;
+    }
+    const Vornik::Item* cheapest = nullptr;
+    int cheapestPrice = std::numeric_limits<int>::max();
+    for (const Vornik::Item* i : items) {
+        if (i->status() != Vornik::Item::Status::Mergable) continue;
+        if (dynamic_cast<const Vornik::Chest*>(i->action.get()) ||
+            dynamic_cast<const Vornik::Generator*>(i->action.get()))
+            continue;
+        const Vornik::ItemSettings* kind = resources->GetItemSettings(i->guid);
+        const int price = kind ? kind->price : 0;
+        if (price < cheapestPrice) {
+            cheapest = i;
+            cheapestPrice = price;
+        }
+    }
+    if (!cheapest || !Press(cheapest->gameObject())) return false;
+    _clearing = true;
+    return true;
 }
 
 void Autoplay::DragBetween(engine::Vec2 from, engine::Vec2 to) {
@@ -318,26 +380,174 @@ void Autoplay::DragBetween(engine::Vec2 from, engine::Vec2 to) {
 }
 
 bool Autoplay::PressInPanel(const engine::GameObject& panels) {
-    // Weapon and ally cards: level up what has the copies for it, then equip the best one owned,
-    // the rarest (the rosters list them from common to rare), at the highest level among those.
-    if (DecideMerge(panels)) return true;
-    const std::vector<Vornik::UICard*> cards = panels.GetComponentsInChildren<Vornik::UICard>();
-    for (const Vornik::UICard* card : cards)
-        if (card->CanUpgrade() && Press(ObjectOf(card->bUpgrade))) return true;
-    const Vornik::UICard* best = nullptr;
-    for (const Vornik::UICard* card : cards)
-        if (card->Level() >= 1 && !card->IsLockedByLevel() &&
-            (!best || card->Level() + kRarityLevels > best->Level()))
-            best = card;
-    if (best && !best->IsSelected() && Press(ObjectOf(best->bSelect))) return true;
-    // Summon and collect buttons: the first one that takes a press (one that costs too much shows
-    // a pop-up, which the next action sends away).
-    std::vector<const engine::GameObject*> buttons;
-    for (const char* name : kPanelButtons) CollectButtons(panels, name, buttons);
-    if (_world.time.time >= _challengesFrom) CollectButtons(panels, kChallengeButton, buttons);
-    for (const engine::GameObject* b : buttons)
-        if (Press(b)) return true;
+    switch (_tabVisit) {
+        case kTabWeapons:
+            return DecideWeapons(panels);
+        case kTabAllies:
+            return DecideAllies(panels);
+        case kTabShop:
+            return DecideShop(panels);
+        case kTabSummons:
+            return DecideSummons(panels);
+        case kTabMerge:
+            if (DecideMerge(panels)) {
+                Use("merge");
+                return true;
+            }
+            return false;
+        case kTabChallenges:
+            return DecideChallenges(panels);
+        default:
+            return false;
+    }
+}
+
+bool Autoplay::PressOrScroll(const engine::GameObject* o) {
+    if (!Active(o)) return false;
+    if (Press(o)) return true;
+    // Off the list's view: the scroll view it sits in brings it in, as a player's drag does.
+    for (const engine::GameObject* p = o->parent(); p; p = p->parent())
+        if (p->GetComponent<engine::ScrollRect>()) return ScrollTowards(*o, *p);
     return false;
+}
+
+bool Autoplay::DecideWeapons(const engine::GameObject& panels) {
+    // Every card with the copies for a level is levelled (it pays coins), then the weapon that hits
+    // hardest a second at its level is equipped.
+    const std::vector<Vornik::UIWeapon*> cards = panels.GetComponentsInChildren<Vornik::UIWeapon>();
+    for (const Vornik::UIWeapon* card : cards)
+        if (card->CanUpgrade() && PressOrScroll(ObjectOf(card->bUpgrade))) return true;
+    Vornik::UIWeapon* best = nullptr;
+    float bestRate = 0;
+    for (Vornik::UIWeapon* card : cards) {
+        if (card->Level() < 1 || card->IsLockedByLevel()) continue;
+        const float rate = card->DamageRate();
+        if (!best || rate > bestRate) {
+            best = card;
+            bestRate = rate;
+        }
+    }
+    if (best && !best->IsSelected() && PressOrScroll(ObjectOf(best->bSelect))) {
+        Use("equip");
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::DecideAllies(const engine::GameObject& panels) {
+    const std::vector<Vornik::UIAlly*> cards = panels.GetComponentsInChildren<Vornik::UIAlly>();
+    for (const Vornik::UIAlly* card : cards)
+        if (card->CanUpgrade() && PressOrScroll(ObjectOf(card->bUpgrade))) return true;
+    // The team is the best allies owned: a rarer one counts as a few levels more.
+    std::vector<Vornik::UIAlly*> owned;
+    for (Vornik::UIAlly* card : cards)
+        if (card->Level() >= 1 && !card->IsLockedByLevel()) owned.push_back(card);
+    auto worth = [](Vornik::UIAlly* c) { return static_cast<int>(c->rarity()) * kRarityLevels + c->Level(); };
+    std::stable_sort(owned.begin(), owned.end(),
+                     [&](Vornik::UIAlly* a, Vornik::UIAlly* b) { return worth(a) > worth(b); });
+    const Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    const size_t team = p ? static_cast<size_t>(std::max(1, p->teamMax())) : 1;
+    for (size_t i = 0; i < owned.size() && i < team; ++i)
+        if (!owned[i]->IsSelected() && PressOrScroll(ObjectOf(owned[i]->bSelect))) {
+            Use("equip");
+            return true;
+        }
+    return false;
+}
+
+int Autoplay::GemsWanted() const {
+    // A level mission that asks for a thirty-summon keeps the gems for it.
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    const Vornik::Mission* m = hud ? hud->currentMission() : nullptr;
+    if (!m || m->IsComplete() || !(m->buy30weapons || m->buy30survivors)) return 0;
+    int price = 0;
+    if (const Vornik::MenuPortals* portals = hud->menuPortals.Get())
+        for (const engine::Ref<Vornik::Invocation>& ref : portals->invocations)
+            if (const Vornik::Invocation* i = ref.Get();
+                i && !i->isRewarded && i->rewardNbBase() == Vornik::Invocation::kBuy30)
+                price = std::max(price, i->gemPrice);
+    return price;
+}
+
+bool Autoplay::DecideSummons(const engine::GameObject& panels) {
+    const Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    if (!p || !hud) return false;
+    const Vornik::Mission* m = hud->currentMission();
+    const bool wantWeapons = m && !m->IsComplete() && m->buy30weapons;
+    const bool wantAllies = m && !m->IsComplete() && m->buy30survivors;
+    const std::vector<Vornik::Invocation*> buttons = panels.GetComponentsInChildren<Vornik::Invocation>();
+    // The free summon first: it costs an advert only.
+    for (const Vornik::Invocation* i : buttons)
+        if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
+            Use("summonFree");
+            return true;
+        }
+    // Thirty at once is the better price per reward: the bot saves for it, and alternates weapons
+    // and allies unless the level mission asks for one of them.
+    const bool allies = wantAllies || (!wantWeapons && _nextSummonAllies);
+    for (const Vornik::Invocation* i : buttons) {
+        if (i->isRewarded || i->rewardNbBase() != Vornik::Invocation::kBuy30) continue;
+        if (allies ? !i->allyOnly : !i->weaponOnly) continue;
+        if (p->Gems() < i->gemPrice || !PressOrScroll(ObjectOf(i->bBuy))) continue;
+        Use(allies ? "summonAlly" : "summonWeapon");
+        _nextSummonAllies = !allies;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::DecideShop(const engine::GameObject& panels) {
+    const Vornik::MenuShop* shop = panels.GetComponentInChildren<Vornik::MenuShop>();
+    const Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    if (!shop || !p) return false;
+    const engine::GameObject* items = shop->menuItems.Get();
+    if (!Active(items)) return Press(ObjectOf(shop->bItems));
+    // A deal brings copies at a better price than a summon: taken whenever the gems a mission keeps
+    // leave enough.
+    for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>())
+        if (!deal->bought && p->Gems() - GemsWanted() >= deal->gemPrices &&
+            PressOrScroll(ObjectOf(deal->bBuy))) {
+            Use("shop");
+            return true;
+        }
+    return false;
+}
+
+bool Autoplay::DecideChallenges(const engine::GameObject& panels) {
+    const Vornik::MenuChallenges* menu = panels.GetComponentInChildren<Vornik::MenuChallenges>();
+    if (!menu) return false;
+    // Disks buy nothing else: every disk row it can pay for is bought.
+    for (const Vornik::UpStats* row : menu->Rows())
+        if (row->IsDiskPriced() && row->CanAfford() && PressOrScroll(ObjectOf(row->bUpgrade))) {
+            Use("diskRow");
+            return true;
+        }
+    // The open challenges in turn, each rested for a while after it was lost.
+    const std::vector<Vornik::Challenge*> all = menu->Challenges();
+    for (size_t k = 0; k < all.size(); ++k) {
+        const Vornik::Challenge* c = all[(_nextChallenge + k) % all.size()];
+        if (!c->Unlocked() || _world.time.time < _challengeRest[c->challengerKey]) continue;
+        if (PressOrScroll(ObjectOf(c->bChallenge))) {
+            _nextChallenge = (_nextChallenge + k + 1) % all.size();
+            Use("challenge:" + c->challengerKey);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplay::DecideBoost() {
+    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
+    const Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    const Vornik::BBoost* boost = hud ? hud->bBoost.Get() : nullptr;
+    if (!boost || !p || _world.time.time < _nextBoost || boost->IsBoosting()) return false;
+    // Worth its gems when they are not kept for a mission's summon, now and then.
+    if (p->Gems() - GemsWanted() < boost->gemPrice * kBoostGemsMultiple) return false;
+    if (!Press(ObjectOf(boost->bBoost))) return false;
+    _nextBoost = _world.time.time + kBoostGap;
+    return true;
 }
 
 bool Autoplay::DecideUpgrade() {
@@ -364,7 +574,10 @@ bool Autoplay::DecideUpgrade() {
         }
     }
     if (!best) return false;
-    if (Press(ObjectOf(best->bUpgrade)) || ScrollTowards(*ObjectOf(best->bUpgrade))) return true;
+    if (Press(ObjectOf(best->bUpgrade))) return true;
+    if (const engine::GameObject* view = ObjectOf(hud->scrollRect);
+        view && ScrollTowards(*ObjectOf(best->bUpgrade), *view))
+        return true;
     // The best row is scrolled away: buy the best one that is on screen instead.
     for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
         if (const Vornik::UpStats* row = ref.Get(); row && row != best && Active(row->gameObject()) &&
@@ -373,9 +586,8 @@ bool Autoplay::DecideUpgrade() {
     return false;
 }
 
-bool Autoplay::ScrollTowards(const engine::GameObject& target) {
-    const Vornik::MenuGame* hud = VnBehaviour::GAME.Get()->menuGame.Get();
-    const engine::GameObject* view = ObjectOf(hud->scrollRect);
+bool Autoplay::ScrollTowards(const engine::GameObject& target, const engine::GameObject& viewObject) {
+    const engine::GameObject* view = &viewObject;
     engine::Rect viewRect, targetRect;
     if (!Active(view) || !engine::UiQuery::ScreenRect(*view, viewRect) ||
         !engine::UiQuery::ScreenRect(target, targetRect))
@@ -397,6 +609,79 @@ bool Autoplay::ScrollTowards(const engine::GameObject& target) {
     return true;
 }
 
+void Autoplay::Account() {
+    const Vornik::Player* p = VnBehaviour::PLAYER.Get();
+    const Vornik::Energy* e = Vornik::Energy::Instance();
+    if (!p || _world.quitting()) return;
+    const double coins = AsDouble(p->Coins());
+    const int gems = p->Gems(), disks = p->Disks(), energy = e ? e->amount() : 0;
+    const double now = _world.time.time;
+    if (_accounted) {
+        auto flow = [this](const char* name, double delta) {
+            Flow& f = _flows[name];
+            if (delta > 0) f.earned += delta;
+            if (delta < 0) f.spent -= delta;
+        };
+        flow("coins", coins - _coinsSeen);
+        flow("gems", gems - _gemsSeen);
+        flow("disks", disks - _disksSeen);
+        flow("energy", energy - _energySeen);
+        if (_energySeen < Vornik::Energy::MAX_ENERGY) _energyBelowFull += now - _lastFrameTime;
+    }
+    _accounted = true;
+    _coinsSeen = coins;
+    _gemsSeen = gems;
+    _disksSeen = disks;
+    _energySeen = energy;
+    _lastFrameTime = now;
+}
+
+void Autoplay::Unlocked(const std::string& what) {
+    bool& seen = _seen[what];
+    if (seen) return;
+    seen = true;
+    if (_firstLook) return;
+    const Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get();
+    _unlocks.push_back({what, _world.time.time, d ? d->GetLevel() : 0});
+}
+
+void Autoplay::LookForUnlocks() {
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    if (!hud || !data || _world.time.time < kFirstLookAt) return;
+    const int level = data->GetLevel();
+    for (const engine::Ref<Vornik::Tab>& ref : hud->tabs)
+        if (const Vornik::Tab* t = ref.Get(); t && !t->locked()) Unlocked("tab:" + t->gameObject()->name());
+    if (const Vornik::MenuChallenges* menu = hud->menuChallenges.Get())
+        for (const Vornik::Challenge* c : menu->Challenges())
+            if (c->Unlocked()) Unlocked("challenge:" + c->challengerKey);
+    for (int tier = static_cast<int>(Vornik::RarityTier::Rare);
+         tier < static_cast<int>(Vornik::RarityTier::NONE); ++tier) {
+        const auto rarity = static_cast<Vornik::RarityTier>(tier);
+        if (level >= Vornik::Invocation::GetTierUnlockLevel(rarity))
+            Unlocked(std::string("tier:") + Vornik::kRarityTierNames[tier]);
+    }
+    for (const Vornik::UICard* card : hud->gameObject()->GetComponentsInChildren<Vornik::UICard>(true)) {
+        if (card->ItemName().empty()) continue;
+        const std::string kind = dynamic_cast<const Vornik::UIAlly*>(card) ? "ally:" : "weapon:";
+        if (!card->IsLockedByLevel()) Unlocked(kind + card->ItemName());
+        if (card->Level() >= 1) Unlocked(kind + card->ItemName() + ":owned");
+    }
+    if (const Vornik::MergeGrid* grid = hud->gameObject()->GetComponentInChildren<Vornik::MergeGrid>(true);
+        grid && grid->built()) {
+        // The pieces a new board starts with come with the tab: only later kinds are news.
+        const bool startingBoard = !_boardLooked;
+        _boardLooked = true;
+        for (const Vornik::Item* i : grid->items())
+            if (startingBoard)
+                _seen["merge:" + i->guid] = true;
+            else
+                Unlocked("merge:" + i->guid);
+    }
+    _firstLook = false;
+}
+
 Autoplay::Snapshot Autoplay::Take() const {
     Snapshot s;
     s.gameTime = _world.time.time;
@@ -407,15 +692,29 @@ Autoplay::Snapshot Autoplay::Take() const {
         s.level = d->GetLevel();
         s.mapLevel = d->GetMapLevel();
     }
+    if (const Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get()) {
+        s.missionIndex = d->GetInt(Vornik::MenuGame::MISSION);
+        s.weapon = d->GetString(Vornik::UIWeapon::WEAPON);
+    }
     if (const Vornik::Player* p = VnBehaviour::PLAYER.Get()) {
         s.coinsValue = p->Coins().value;
         s.coinsExponent = p->Coins().exponent;
         s.gems = p->Gems();
+        s.disks = p->Disks();
+        for (const engine::TemplateRef& member : p->team) s.team.push_back(member.ObjectName());
     }
-    if (const Vornik::Game* g = VnBehaviour::GAME.Get())
+    if (const Vornik::Energy* e = Vornik::Energy::Instance()) s.energy = e->amount();
+    s.energyBelowFull = _energyBelowFull;
+    s.flows = _flows;
+    s.uses = _uses;
+    if (const Vornik::Game* g = VnBehaviour::GAME.Get()) {
+        s.uses["upgrade"] = g->SessionUpgrades;
+        s.uses["cardLevel"] = g->SessionWeaponUpgrades + g->SessionAllyUpgrades;
+        s.uses["boost"] = g->boostsUsed;
         if (const Vornik::MenuGame* hud = g->menuGame.Get())
             for (const engine::Ref<Vornik::UpStats>& ref : hud->upStats)
                 if (const Vornik::UpStats* row = ref.Get()) s.upgrades[row->title] = row->Level();
+    }
     return s;
 }
 
@@ -443,6 +742,8 @@ void Autoplay::Observe() {
         _nextSample = _world.time.time + kSampleGap;
     } else if (_world.time.time >= _nextSample) {
         _last = Take();
+        _samples.push_back(_last);
+        LookForUnlocks();
         _nextSample = _world.time.time + kSampleGap;
     }
 }

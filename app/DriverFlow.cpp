@@ -118,7 +118,7 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
             {"minutes", gain->minutesAway()},
             {"amount", {{"value", gain->amount().value}, {"exponent", gain->amount().exponent}}},
             {"amountText",
-             Vornik::BigNumberFormatter::Format(gain->amount(), Vornik::BigNumberFormatter::BASE_FORMAT)}};
+             Vornik::BigNumberFormatter::Format(gain->amount())}};
     } else {
         reply["offlineGain"] = nullptr;
     }

@@ -49,7 +49,6 @@ int main(int argc, char** argv) {
     options.contentDir = vornikapp::FindContentDir(options.contentDir, argc > 0 ? argv[0] : nullptr);
     if (options.checkContent) return CheckContent(options);
 
-
     // Found unwritable now rather than after hours of play.
     if (!options.report.empty() && !std::ofstream(options.report, std::ios::app)) {
         std::cerr << "vornik: cannot write the report file " << options.report << "\n";
@@ -59,16 +58,19 @@ int main(int argc, char** argv) {
     vornikapp::Program program(options);
     if (!program.Start()) return 1;
     vornikapp::Autoplay* bot = options.autoplay ? &program.world().Service<vornikapp::Autoplay>() : nullptr;
+    int code = 0;
     if (options.driver) {
         vornikapp::Driver driver(program);
-        return driver.Serve(std::cin, std::cout);
+        code = driver.Serve(std::cin, std::cout);
+    } else {
+        // Only the frame loop watches the flag; the driver ends when its input ends, so a signal
+        // keeps its usual meaning there.
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        program.WatchStopFlag(&gStop);
+        code = program.Run();
     }
-    // Only the frame loop watches the flag; the driver ends when its input ends, so a signal keeps
-    // its usual meaning there.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    program.WatchStopFlag(&gStop);
-    int code = program.Run();
+    // A driven session is played by the same bot, so its report is as much wanted as a headless one's.
     if (bot && !options.report.empty()) {
         std::string error;
         if (!vornikapp::WriteBalanceReport(*bot, options.report, error)) {

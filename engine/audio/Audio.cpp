@@ -320,6 +320,10 @@ const std::string& Audio::MusicName() const {
     return _impl->musicName;
 }
 
+void Audio::StopEffects() {
+    if (_impl->device) Mix_HaltChannel(-1);
+}
+
 void Audio::SetEffectsVolume(float volume) {
     _impl->effectsVolume = std::clamp(volume, 0.0f, 1.0f);
 }

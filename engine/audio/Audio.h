@@ -47,6 +47,9 @@ public:
     bool IsMusicPaused() const;
     const std::string& MusicName() const;  // empty when stopped
 
+    // Cuts every effect sounding now; the music plays on.
+    void StopEffects();
+
     void SetEffectsVolume(float volume);  // 0..1
     void SetMusicVolume(float volume);    // 0..1
     float EffectsVolume() const;

@@ -91,9 +91,11 @@ void Normalize(std::vector<float>& s, float peak) {
     for (float v : s) max = std::max(max, std::fabs(v));
     if (max > 0)
         for (float& v : s) v *= peak / max;
-    // A short fade at the end so a cut tail never clicks.
+    // Short fades at both ends so neither a sharp onset nor a cut tail clicks.
     size_t fade = std::min<size_t>(s.size(), kSampleRate / 200);
     for (size_t i = 0; i < fade; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / fade;
+    size_t rise = std::min<size_t>(s.size(), kSampleRate / 1000);
+    for (size_t i = 0; i < rise; ++i) s[i] *= static_cast<float>(i) / rise;
 }
 
 std::vector<float> Click() {
@@ -215,13 +217,177 @@ std::vector<float> Merge() {
     });
 }
 
+// Struck notes ringing out together: each (start seconds, midi note) is a bell-like tone (a sine with
+// a soft inharmonic partial) with a 3 ms attack, decaying with time constant `tau`.
+std::vector<float> Bells(const std::vector<std::pair<float, int>>& notes, float seconds, float tau,
+                         float partial = 0.25f) {
+    std::vector<std::pair<float, float>> hz;
+    for (const auto& [start, note] : notes) hz.emplace_back(start, MidiToHz(note));
+    return Render(seconds, [&](float t) {
+        float sum = 0;
+        for (const auto& [start, f] : hz) {
+            const float u = t - start;
+            if (u < 0) continue;
+            const float env = std::min(u / 0.003f, 1.0f) * Decay(u, tau);
+            sum += (std::sin(kTwoPi * f * u) + partial * std::sin(kTwoPi * f * 2.76f * u)) * env;
+        }
+        return sum * Gate(t, seconds, 0, 0.05f);
+    });
+}
+
+void Mix(std::vector<float>& into, const std::vector<float>& add, float gain, float at = 0) {
+    const size_t from = static_cast<size_t>(at * kSampleRate);
+    if (into.size() < from + add.size()) into.resize(from + add.size(), 0.0f);
+    for (size_t i = 0; i < add.size(); ++i) into[from + i] += add[i] * gain;
+}
+
+// A card turning over: a short breath of filtered noise, rising.
+std::vector<float> Flip() {
+    Noise n;
+    LowPass lp;
+    return Render(0.12f, [&](float t) {
+        return lp(n.Next(), Glide(t, 600, 4000, 0.05f)) * Gate(t, 0.12f, 0.02f, 0.08f);
+    });
+}
+
+// A blade through the air and into flesh: a noise swish sweeping up, then a faint steel ring.
+std::vector<float> HitBlade() {
+    Noise n;
+    LowPass lp, lp2;
+    return Render(0.22f, [&](float t) {
+        const float raw = n.Next();
+        const float band = lp(raw, Glide(t, 1200, 6000, 0.05f)) - lp2(raw, 700);
+        const float swish = band * Gate(t, 0.22f, 0.012f, 0.16f) * 2.2f;
+        const float ring = (std::sin(kTwoPi * 2150 * t) + 0.6f * std::sin(kTwoPi * 3370 * t)) *
+                           (t > 0.03f ? Decay(t - 0.03f, 0.05f) : 0.0f) * 0.25f;
+        return swish + ring;
+    });
+}
+
+// One coin of a run: each step is the next note up a pentatonic scale, so a burst climbs.
+std::vector<float> CoinStep(int step) {
+    static constexpr int kScale[] = {76, 79, 81, 83, 86, 88, 91, 93};
+    const float hz = MidiToHz(kScale[std::clamp(step, 0, 7)]);
+    Osc o;
+    return Render(0.14f, [&](float t) {
+        const float env = std::min(t / 0.002f, 1.0f) * Decay(t, 0.045f);
+        return (o.Triangle(hz) * 0.7f + std::sin(kTwoPi * hz * 2 * t) * 0.3f) * env;
+    });
+}
+template <int Step>
+std::vector<float> CoinN() {
+    return CoinStep(Step);
+}
+
+// A soft wooden tap for any button.
+std::vector<float> Tap() {
+    Osc o;
+    return Render(
+        0.07f, [&](float t) { return o.Sine(Glide(t, 1300, 850, 0.015f)) * Gate(t, 0.07f, 0.003f, 0.05f); });
+}
+
+// A locked button: two low, muffled bumps falling, a "no" without harshness.
+std::vector<float> Locked() {
+    Osc o;
+    LowPass lp;
+    return Render(0.2f, [&](float t) {
+        const bool second = t >= 0.1f;
+        const float u = second ? t - 0.1f : t;
+        const float hz = second ? 185.0f : 233.0f;
+        return lp(o.Square(hz, 0.5f), 900) * Gate(u, 0.08f, 0.004f, 0.04f);
+    });
+}
+
+std::vector<float> CardLevel() {
+    return Bells({{0, 79}, {0.07f, 84}, {0.14f, 88}, {0.14f, 91}}, 0.6f, 0.14f);
+}
+
+std::vector<float> RevealNormal() {
+    auto out = Flip();
+    Mix(out, Bells({{0, 69}}, 0.25f, 0.06f), 0.5f, 0.06f);
+    return out;
+}
+std::vector<float> RevealRare() {
+    auto out = Flip();
+    Mix(out, Bells({{0, 88}, {0.08f, 95}}, 0.5f, 0.12f), 0.8f, 0.06f);
+    return out;
+}
+std::vector<float> RevealEpic() {
+    auto out = Flip();
+    Mix(out, Bells({{0, 84}, {0.07f, 88}, {0.14f, 91}, {0.21f, 96}}, 0.8f, 0.18f), 0.8f, 0.06f);
+    return out;
+}
+std::vector<float> RevealLegendary() {
+    auto out = Flip();
+    Mix(out, Bells({{0, 84}, {0.06f, 88}, {0.12f, 91}, {0.18f, 96}, {0.3f, 100}, {0.3f, 103}}, 1.3f, 0.3f),
+        0.8f, 0.06f);
+    Mix(out, Summon(), 0.35f, 0.1f);
+    return out;
+}
+std::vector<float> RevealNightmare() {
+    Osc boom;
+    auto out = Render(
+        0.9f, [&](float t) { return boom.Sine(Glide(t, 90, 38, 0.2f)) * Gate(t, 0.9f, 0.005f, 0.6f); });
+    Mix(out, Bells({{0, 81}, {0.09f, 84}, {0.18f, 88}, {0.27f, 93}, {0.45f, 96}}, 1.4f, 0.32f, 0.4f), 0.7f,
+        0.1f);
+    return out;
+}
+
+// Energy spent on a generator: two bubbles popping upward.
+std::vector<float> Generator() {
+    Osc a, b;
+    return Render(0.2f, [&](float t) {
+        const float first = a.Sine(Glide(t, 320, 950, 0.025f)) * Gate(t, 0.08f, 0.003f, 0.05f);
+        const float u = t - 0.07f;
+        const float second =
+            u >= 0 ? b.Sine(Glide(u, 480, 1400, 0.02f)) * Gate(u, 0.09f, 0.003f, 0.06f) : 0.0f;
+        return first + second * 0.8f;
+    });
+}
+
+// A chest: a soft knock as the lid opens, then a sparkle rising out of it.
+std::vector<float> Chest() {
+    Osc knock;
+    auto out = Render(
+        0.15f, [&](float t) { return knock.Sine(Glide(t, 160, 90, 0.04f)) * Gate(t, 0.15f, 0.003f, 0.1f); });
+    Mix(out, Bells({{0, 84}, {0.05f, 88}, {0.1f, 91}, {0.15f, 96}, {0.2f, 100}}, 0.7f, 0.12f), 0.6f, 0.08f);
+    return out;
+}
+
 struct EffectEntry {
     std::string_view name;
     std::vector<float> (*make)();
 };
 const EffectEntry kEffects[] = {
-    {"hit", Hit}, {"shot", Shot}, {"coin", Coin},       {"click", Click},   {"death", Death},
-    {"win", Win}, {"lose", Lose}, {"upgrade", Upgrade}, {"summon", Summon}, {"merge", Merge},
+    {"hit", Hit},
+    {"shot", Shot},
+    {"coin", Coin},
+    {"click", Click},
+    {"death", Death},
+    {"win", Win},
+    {"lose", Lose},
+    {"upgrade", Upgrade},
+    {"summon", Summon},
+    {"merge", Merge},
+    {"hit_blade", HitBlade},
+    {"tap", Tap},
+    {"locked", Locked},
+    {"card_level", CardLevel},
+    {"reveal_normal", RevealNormal},
+    {"reveal_rare", RevealRare},
+    {"reveal_epic", RevealEpic},
+    {"reveal_legendary", RevealLegendary},
+    {"reveal_nightmare", RevealNightmare},
+    {"generator", Generator},
+    {"chest", Chest},
+    {"coin_1", CoinN<0>},
+    {"coin_2", CoinN<1>},
+    {"coin_3", CoinN<2>},
+    {"coin_4", CoinN<3>},
+    {"coin_5", CoinN<4>},
+    {"coin_6", CoinN<5>},
+    {"coin_7", CoinN<6>},
+    {"coin_8", CoinN<7>},
 };
 
 // The theme: eight bars at 120 beats a minute over C, Am, F, G (twice), a square lead, a

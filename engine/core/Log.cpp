@@ -67,6 +67,8 @@ void Init(LogLevel level, const std::string& logFile) {
     if (!logFile.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(logFile).parent_path(), ec);
+        // The run before this one is often the one that went wrong: keep its log beside the new one.
+        if (std::filesystem::exists(logFile, ec)) std::filesystem::rename(logFile, logFile + ".1", ec);
         try {
             sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile, true));
         } catch (const spdlog::spdlog_ex& e) {
@@ -77,7 +79,9 @@ void Init(LogLevel level, const std::string& logFile) {
     auto logger = std::make_shared<spdlog::logger>("vornik", sinks.begin(), sinks.end());
     logger->set_level(ToSpd(level));
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-    logger->flush_on(spdlog::level::warn);
+    // Every line reaches the file at once: a killed or aborted game leaves its log whole. Lines are few
+    // (nothing logs per frame), so the write per line costs nothing that shows.
+    logger->flush_on(spdlog::level::trace);
     spdlog::set_default_logger(logger);
     Ring() = ring;
 }

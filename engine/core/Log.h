@@ -21,7 +21,8 @@ struct LogLine {
 // calls spdlog directly lands in the same sinks (standard error, the log file, the memory ring).
 namespace Log {
 
-// Installs the sinks. Standard output is never used: it belongs to the driver protocol.
+// Installs the sinks. Standard output is never used: it belongs to the driver protocol. An existing
+// `logFile` is kept as `logFile` + ".1" (replacing the one before), and every line is flushed.
 void Init(LogLevel level, const std::string& logFile = "");
 void SetLevel(LogLevel level);
 bool ParseLevel(std::string_view name, LogLevel& out);

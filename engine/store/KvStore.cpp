@@ -69,6 +69,9 @@ OpenResult KvStore::Open(const std::string& path) {
     Close();
     _path = path;
     _reportedClosed = false;
+    _failing = false;
+    _failedCommits = 0;
+    _lastWriteError.clear();
 
     OpenResult result;
     result.status = OpenResult::Status::Opened;
@@ -88,11 +91,25 @@ OpenResult KvStore::Open(const std::string& path) {
         return fail(
             fmt::format("Save store: cannot create the folder {}: {}", folder.string(), ec.message()));
 
+    StoreFile::RemoveStaleTemps(path);
+    const std::string backupPath = StoreFile::BackupPath(path);
     bool existed = fs::exists(path, ec);
     StoreFile::Inspection found;
     if (existed) found = StoreFile::Inspect(path);
     if (found.verdict == StoreFile::Verdict::Error)
         return fail(fmt::format("Save store: cannot read {}: {}", path, found.reason));
+
+    // The backup is read at most once per open, and only when something depends on it.
+    std::optional<StoreFile::Inspection> backup;
+    auto readBackup = [&]() -> StoreFile::Inspection& {
+        if (!backup) {
+            backup.emplace();
+            backup->verdict = StoreFile::Verdict::Error;
+            backup->reason = "there is no backup";
+            if (fs::exists(backupPath, ec)) backup.emplace(StoreFile::Inspect(backupPath));
+        }
+        return *backup;
+    };
 
     if (found.verdict == StoreFile::Verdict::Damaged) {
         std::string movedTo, error;
@@ -102,21 +119,17 @@ OpenResult KvStore::Open(const std::string& path) {
                                     path, found.reason, error));
         }
         result.movedTo = movedTo;
-        std::string backupPath = StoreFile::BackupPath(path);
-        StoreFile::Inspection backup;
-        backup.verdict = StoreFile::Verdict::Error;
-        if (fs::exists(backupPath, ec)) backup = StoreFile::Inspect(backupPath);
         std::string restoreError;
-        if (backup.verdict == StoreFile::Verdict::Ours &&
+        if (readBackup().verdict == StoreFile::Verdict::Ours &&
             StoreFile::Restore(backupPath, path, restoreError)) {
             result.status = OpenResult::Status::RestoredFromBackup;
             result.message = fmt::format(
                 "The save {} could not be read ({}). It was moved to {} and the backup {} was restored.",
                 path, found.reason, movedTo, backupPath);
-            found = std::move(backup);
+            found = std::move(*backup);
         } else {
             std::string why = !restoreError.empty()        ? restoreError
-                              : fs::exists(backupPath, ec) ? "the backup is unreadable too: " + backup.reason
+                              : fs::exists(backupPath, ec) ? "the backup is unreadable too: " + backup->reason
                                                            : "there is no backup";
             result.status = OpenResult::Status::StartedFresh;
             result.message = fmt::format(
@@ -125,6 +138,26 @@ OpenResult KvStore::Open(const std::string& path) {
             found = StoreFile::Inspection{};
         }
         spdlog::error("{}", result.message);
+    } else if (found.verdict == StoreFile::Verdict::Empty && readBackup().verdict == StoreFile::Verdict::Ours &&
+               !backup->values.empty()) {
+        // A store that vanished or was emptied (a failed copy, a cleaning tool) beside a backup with the
+        // player's progress: starting a new game would, at the next start, make that backup the new one.
+        // An empty file holds nothing to keep; its -wal/-shm go too, or they would be replayed into
+        // the restored file.
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(path + suffix, ec);
+        std::string restoreError;
+        if (StoreFile::Restore(backupPath, path, restoreError)) {
+            result.status = OpenResult::Status::RestoredFromBackup;
+            result.message = fmt::format("The save {} was {}; the backup {} ({} keys) was restored.", path,
+                                         existed ? "empty" : "missing", backupPath, backup->values.size());
+            found = std::move(*backup);
+            backup.reset();
+            existed = true;
+            spdlog::warn("{}", result.message);
+        } else {
+            spdlog::error("Save store: {} is {} and the backup {} could not be restored: {}; starting a new save",
+                          path, existed ? "empty" : "missing", backupPath, restoreError);
+        }
     }
 
     int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -168,10 +201,25 @@ OpenResult KvStore::Open(const std::string& path) {
     _cache = std::move(found.values);
 
     // Refreshed before the session writes anything, so it always holds the state the game last started
-    // from. An empty store is not backed up: it would replace a backup that may be the only copy left.
+    // from. An empty store is not backed up, and a backup holding more keys than the store (progress
+    // reset, keys deleted by hand) is kept aside first: the backup may be the only copy left of them.
     if (!_cache.empty()) {
-        std::string backupPath = StoreFile::BackupPath(path);
-        if (!StoreFile::Backup(_db, backupPath, error))
+        backup.reset();
+        StoreFile::Inspection& old = readBackup();
+        bool keep = true;
+        if (old.verdict == StoreFile::Verdict::Ours && old.values.size() > _cache.size()) {
+            std::string keptAt;
+            if (StoreFile::MoveAside(backupPath, keptAt, error, ".older-")) {
+                spdlog::warn("Save store: the backup {} held {} keys, the save only {}; it was kept as {}",
+                             backupPath, old.values.size(), _cache.size(), keptAt);
+            } else {
+                spdlog::warn("Save store: the backup {} holds more keys than the save and could not be kept "
+                             "aside ({}); it is left as it is",
+                             backupPath, error);
+                keep = false;
+            }
+        }
+        if (keep && !StoreFile::Backup(_db, backupPath, error))
             spdlog::warn("Save store: could not refresh the backup {}: {}", backupPath, error);
     }
 
@@ -180,6 +228,12 @@ OpenResult KvStore::Open(const std::string& path) {
 }
 
 void KvStore::Close() {
+    if (_db && (!_unsaved.empty() || _clearAll)) {
+        _batchDepth = 0;
+        if (!Flush())
+            spdlog::error("Save store: closing {} with {} changed keys that could not be written: {}", _path,
+                          UnsavedCount(), _lastWriteError);
+    }
     FinalizeStatements();
     if (_db) {
         // The last connection to close checkpoints the log into the main file and removes the -wal.
@@ -187,6 +241,9 @@ void KvStore::Close() {
         _db = nullptr;
     }
     _cache.clear();
+    _unsaved.clear();
+    _clearAll = false;
+    _batchDepth = 0;
 }
 
 void KvStore::FinalizeStatements() {
@@ -270,7 +327,7 @@ bool KvStore::SetString(const std::string& key, const std::string& value) {
     if (!CheckOpen("SetString")) return false;
     auto it = _cache.find(key);
     // Compared before building a KvValue: most string sets of a running game rewrite the same record.
-    if (it != _cache.end()) {
+    if (it != _cache.end() && !_unsaved.count(key)) {
         const std::string* current = std::get_if<std::string>(&it->second);
         if (current && *current == value) return true;
     }
@@ -283,74 +340,149 @@ bool KvStore::Set(const std::string& key, const KvValue& value) {
 bool KvStore::Write(const std::string& key, const KvValue& value, const char* what) {
     if (!CheckOpen(what)) return false;
     auto it = _cache.find(key);
-    if (it != _cache.end() && SameValue(it->second, value)) return true;
-    int rc = BindAndStep(_upsert, key, value);
-    bool ok = rc == SQLITE_DONE;
-    if (!ok) spdlog::error("Save store: writing \"{}\" to {} failed: {}", key, _path, sqlite3_errmsg(_db));
+    if (it != _cache.end() && SameValue(it->second, value)) {
+        // Nothing new, but a value the disk refused earlier is still owed: this is a chance to retry.
+        if (!_unsaved.count(key)) return true;
+        return Changed(key);
+    }
     if (it != _cache.end())
         it->second = value;
     else
         _cache.emplace(key, value);
-    return ok;
+    return Changed(key);
+}
+
+bool KvStore::Changed(const std::string& key) {
+    _unsaved.insert(key);
+    return _batchDepth > 0 || Flush();
 }
 
 bool KvStore::SetMany(const std::vector<KvEntry>& entries) {
     if (!CheckOpen("SetMany")) return false;
-    std::string error;
-    if (!Exec(_db, "BEGIN IMMEDIATE", error)) {
-        spdlog::error("Save store: cannot start writing {} keys to {}: {}", entries.size(), _path, error);
-        return false;
+    if (_batchDepth > 0) {
+        for (const KvEntry& entry : entries) Write(entry.key, entry.value, "SetMany");
+        return true;
     }
+    // What the entries replace, so that a refused commit can be undone in memory as well.
+    struct Before {
+        std::optional<KvValue> value;
+        bool unsaved = false;
+    };
+    std::unordered_map<std::string, Before> before;
     for (const KvEntry& entry : entries) {
-        if (BindAndStep(_upsert, entry.key, entry.value) != SQLITE_DONE) {
-            spdlog::error("Save store: writing \"{}\" to {} failed: {}; nothing was written", entry.key,
-                          _path, sqlite3_errmsg(_db));
-            Exec(_db, "ROLLBACK", error);
-            return false;
-        }
+        if (before.count(entry.key)) continue;
+        auto it = _cache.find(entry.key);
+        before[entry.key] = {it == _cache.end() ? std::nullopt : std::optional<KvValue>(it->second),
+                             _unsaved.count(entry.key) != 0};
     }
-    if (!Exec(_db, "COMMIT", error)) {
-        spdlog::error("Save store: committing {} keys to {} failed: {}", entries.size(), _path, error);
-        Exec(_db, "ROLLBACK", error);
-        return false;
+    BeginBatch();
+    for (const KvEntry& entry : entries) Write(entry.key, entry.value, "SetMany");
+    if (EndBatch()) return true;
+    for (auto& [key, old] : before) {
+        if (old.value)
+            _cache.insert_or_assign(key, std::move(*old.value));
+        else
+            _cache.erase(key);
+        if (!old.unsaved) _unsaved.erase(key);
     }
-    for (const KvEntry& entry : entries) _cache.insert_or_assign(entry.key, entry.value);
-    return true;
+    return false;
 }
 
 bool KvStore::DeleteKey(const std::string& key) {
     if (!CheckOpen("DeleteKey")) return false;
     auto it = _cache.find(key);
-    // The memory holds exactly what the file holds, so an absent key needs no statement.
-    if (it == _cache.end()) return true;
-    sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(_delete);
-    sqlite3_reset(_delete);
-    sqlite3_clear_bindings(_delete);
-    if (rc != SQLITE_DONE)
-        spdlog::error("Save store: deleting \"{}\" from {} failed: {}", key, _path, sqlite3_errmsg(_db));
-    _cache.erase(it);
-    return rc == SQLITE_DONE;
+    // The file holds what memory holds except for unsaved keys, so an absent, saved key needs no statement.
+    if (it == _cache.end() && !_unsaved.count(key)) return true;
+    if (it != _cache.end()) _cache.erase(it);
+    return Changed(key);
 }
 
 bool KvStore::DeleteAll() {
     if (!CheckOpen("DeleteAll")) return false;
-    int rc = sqlite3_step(_deleteAll);
-    sqlite3_reset(_deleteAll);
-    if (rc != SQLITE_DONE) spdlog::error("Save store: erasing {} failed: {}", _path, sqlite3_errmsg(_db));
     _cache.clear();
-    return rc == SQLITE_DONE;
+    _unsaved.clear();
+    _clearAll = true;
+    return _batchDepth > 0 || Flush();
+}
+
+void KvStore::BeginBatch() {
+    ++_batchDepth;
+}
+
+bool KvStore::EndBatch() {
+    if (_batchDepth <= 0) {
+        spdlog::error("Save store: a batch was ended that was never begun");
+        return false;
+    }
+    --_batchDepth;
+    return _batchDepth > 0 || Flush();
+}
+
+bool KvStore::Flush() {
+    if (!_db) return _unsaved.empty() && !_clearAll;
+    if (_batchDepth > 0) return false;
+    if (_unsaved.empty() && !_clearAll) return true;
+
+    std::string error;
+    int rc = SQLITE_OK;
+    // The reason is taken before the rollback, which would replace SQLite's message with its own.
+    auto failed = [&](int code) {
+        std::string reason = StoreFile::DescribeError(_db, code, _path);
+        Exec(_db, "ROLLBACK", error);
+        ReportFailedCommit(reason);
+        return false;
+    };
+    if (!Exec(_db, "BEGIN IMMEDIATE", error)) return failed(sqlite3_extended_errcode(_db));
+    if (_clearAll) {
+        rc = sqlite3_step(_deleteAll);
+        sqlite3_reset(_deleteAll);
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    for (const std::string& key : _unsaved) {
+        auto it = _cache.find(key);
+        if (it != _cache.end()) {
+            rc = BindAndStep(_upsert, key, it->second);
+        } else {
+            sqlite3_bind_text(_delete, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            rc = sqlite3_step(_delete);
+            sqlite3_reset(_delete);
+            sqlite3_clear_bindings(_delete);
+        }
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    if (!Exec(_db, "COMMIT", error)) return failed(sqlite3_extended_errcode(_db));
+
+    if (_failing)
+        spdlog::info("Save store: writes reach {} again; the {} keys that were waiting are saved", _path,
+                     UnsavedCount());
+    _unsaved.clear();
+    _clearAll = false;
+    _failing = false;
+    return true;
+}
+
+void KvStore::ReportFailedCommit(const std::string& reason) {
+    ++_failedCommits;
+    // One line when writes start failing or fail for a new reason, not one per attempt.
+    if (!_failing || reason != _lastWriteError)
+        spdlog::error(
+            "Save store: writing {} changed keys to {} failed: {}. They are kept in memory and written again "
+            "with the next change",
+            UnsavedCount(), _path, reason);
+    _failing = true;
+    _lastWriteError = reason;
 }
 
 bool KvStore::ForceSave() {
     if (!CheckOpen("ForceSave")) return false;
+    const bool flushed = _batchDepth > 0 || Flush();
     // TRUNCATE also empties the -wal file, so the main file alone holds everything afterwards.
     int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         spdlog::warn("Save store: checkpoint of {} did not finish: {}", _path, sqlite3_errmsg(_db));
         return false;
     }
-    return true;
+    return flushed;
 }
 
 std::string KvStore::Text(const KvValue& value) {

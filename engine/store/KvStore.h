@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 #include <vector>
 
@@ -39,8 +40,15 @@ struct OpenResult {
 
 // The player's save: int, float and string values by string key, in one SQLite file.
 //
-// Every set and delete is its own committed transaction, so a crash of the process loses nothing
-// that a setter returned from. All values are also held in memory: gets never touch SQLite.
+// Every set and delete is committed before the setter returns, so a crash of the process loses nothing
+// that a setter returned from. A Batch holds the commits back and writes everything changed while it
+// lived in one transaction, so keys that belong together (a price paid and what it bought) reach the
+// file together or not at all. All values are also held in memory: gets never touch SQLite.
+//
+// A commit the disk refuses (full, read-only) is rolled back and its keys stay marked unsaved: memory
+// keeps the new values, and every later commit (the next set, Flush, ForceSave, Close) writes them
+// again with its own, so once the disk takes writes again nothing is missing. WritesFailing() says
+// whether the last attempt failed, so the game can tell the player.
 //
 // Reading a key stored with another kind converts instead of failing:
 //   GetInt of a float key   -> the float truncated toward zero (the default when NaN or outside int range)
@@ -54,6 +62,26 @@ struct OpenResult {
 // Main thread only.
 class KvStore {
 public:
+    // Holds back the commit of every set and delete made while it lives; the outermost batch commits
+    // them all in one transaction when it ends. Batches nest: an inner one commits nothing of its own.
+    // Reads see the new values at once.
+    class Batch {
+    public:
+        explicit Batch(KvStore& store) : _store(&store) { store.BeginBatch(); }
+        ~Batch() { Commit(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+        // Ends the batch now. False when this was the outermost batch and its commit failed.
+        bool Commit() {
+            KvStore* s = _store;
+            _store = nullptr;
+            return !s || s->EndBatch();
+        }
+
+    private:
+        KvStore* _store;
+    };
+
     KvStore() = default;
     ~KvStore();
     KvStore(const KvStore&) = delete;
@@ -61,10 +89,13 @@ public:
 
     // Opens (creating folders and file as needed) the store at `path`. A file that is not a readable store
     // of ours is never overwritten: it goes to "<path>.damaged-<UTC yyyymmddThhmmssZ>" with its -wal and
-    // -shm files, and the store starts from "<path>.bak" when that is good, else empty. After every
-    // successful open of a store that holds keys, "<path>.bak" is refreshed before anything is written.
+    // -shm files, and the store starts from "<path>.bak" when that is good, else empty. A store that is
+    // missing or empty while the backup holds keys starts from the backup too. After every successful
+    // open of a store that holds keys, "<path>.bak" is refreshed before anything is written; a backup
+    // holding more keys than the store is first kept aside as "<path>.bak.older-<stamp>".
     OpenResult Open(const std::string& path);
-    // Checkpoints and closes; the store then behaves as not open. Safe to call when already closed.
+    // Writes what is unsaved, checkpoints and closes; the store then behaves as not open. Safe to call
+    // when already closed.
     void Close();
     bool IsOpen() const { return _db != nullptr; }
     const std::string& Path() const { return _path; }
@@ -79,22 +110,41 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
 
-    // Setters and deletes return whether the change reached the file. The in-memory value is updated even
-    // when the disk refuses the write (logged as an error), so the running game stays consistent.
-    // Setting a key to the value it already holds (same kind, same bits) writes nothing.
+    // Setters and deletes return whether the change reached the file (inside a batch: true, the batch's
+    // commit tells). The in-memory value is updated even when the disk refuses the write, and the key is
+    // written again with the next commit. Setting a key to the value it already holds (same kind, same
+    // bits) writes nothing, unless that value is still owed to the file.
     bool SetInt(const std::string& key, int32_t value);
     bool SetFloat(const std::string& key, float value);
     bool SetString(const std::string& key, const std::string& value);
     bool Set(const std::string& key, const KvValue& value);
-    // All entries in one transaction: either every one is stored or, on failure, none is (memory included).
+    // All entries in one transaction: either every one is stored or, on failure, none is (memory
+    // included). Inside a batch the entries simply join it.
     bool SetMany(const std::vector<KvEntry>& entries);
     // True when the key is gone afterwards (also when it never existed).
     bool DeleteKey(const std::string& key);
     // Erases every key.
     bool DeleteAll();
 
-    // Copies the write-ahead log into the main file and syncs both to the disk. Writes are already
-    // committed when their setter returns; this is for surviving a power loss, not a crash of the game.
+    void BeginBatch();
+    // False when this ended the outermost batch and its commit failed (or no batch was open).
+    bool EndBatch();
+    bool InBatch() const { return _batchDepth > 0; }
+
+    // Commits every unsaved key now (outside a batch; inside one, the batch commits them). True when
+    // nothing is left unsaved.
+    bool Flush();
+    // Keys whose value in memory has not reached the file: changed in an open batch, or refused.
+    size_t UnsavedCount() const { return _unsaved.size() + (_clearAll ? 1 : 0); }
+    // Whether the last commit failed; its keys wait in memory for the next one.
+    bool WritesFailing() const { return _failing; }
+    // Commits the disk refused since the store was opened, and the reason of the last, for a person.
+    int FailedCommits() const { return _failedCommits; }
+    const std::string& LastWriteError() const { return _lastWriteError; }
+
+    // Commits what is unsaved, then copies the write-ahead log into the main file and syncs both to the
+    // disk. Writes are already committed when their setter returns; this is for surviving a power loss,
+    // not a crash of the game.
     bool ForceSave();
 
     // The value as the store prints it: numbers as their shortest text, strings as they are.
@@ -104,8 +154,11 @@ public:
 
 private:
     bool Write(const std::string& key, const KvValue& value, const char* what);
+    // Marks the key owed to the file and commits it at once unless a batch is open.
+    bool Changed(const std::string& key);
     bool CheckOpen(const char* what) const;
     void FinalizeStatements();
+    void ReportFailedCommit(const std::string& reason);
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
@@ -113,6 +166,14 @@ private:
     sqlite3_stmt* _deleteAll = nullptr;
     std::string _path;
     std::unordered_map<std::string, KvValue> _cache;
+    // Keys whose state in memory (a value, or absence) is not yet in the file.
+    std::unordered_set<std::string> _unsaved;
+    // DeleteAll not yet committed: the file's table must be emptied before the unsaved keys go in.
+    bool _clearAll = false;
+    int _batchDepth = 0;
+    bool _failing = false;
+    int _failedCommits = 0;
+    std::string _lastWriteError;
     mutable bool _reportedClosed = false;
 };
 

@@ -3,7 +3,14 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <sys/statvfs.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cfloat>
+#include <cstring>
+#include <vector>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -74,10 +81,13 @@ Query QueryOne(sqlite3* db, const char* sql) {
     return q;
 }
 
-StoreFile::Inspection Fail(sqlite3* db, int rc, const std::string& what) {
+// A failure that says the file is bad names the step that found it; any other (a full disk, a lock,
+// no permission) says what stands in the way, since the file itself may be fine.
+StoreFile::Inspection Fail(sqlite3* db, int rc, const std::string& what, const std::string& path) {
     StoreFile::Inspection out;
     out.verdict = IsDamage(rc) ? StoreFile::Verdict::Damaged : StoreFile::Verdict::Error;
-    out.reason = fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    out.reason = IsDamage(rc) ? fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))
+                              : StoreFile::DescribeError(db, rc, path);
     return out;
 }
 
@@ -144,24 +154,89 @@ void RemoveTemp(const std::string& tmp) {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(tmp + suffix, ec);
 }
 
+constexpr const char* kTempTag = ".tmp-";
+
+// The process that wrote a temporary file, from its name; 0 when the name is not one of ours.
+long TempOwner(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    long pid = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 100000000) return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+std::string ErrnoText(int code) {
+    return code ? std::strerror(code) : "";
+}
+
 }  // namespace
+
+std::string StoreFile::TempPath(const std::string& destPath) {
+    // One name per process: the game and the store tool may copy the same backup at once.
+    return destPath + kTempTag + std::to_string(::getpid());
+}
+
+void StoreFile::RemoveStaleTemps(const std::string& storePath) {
+    std::error_code ec;
+    const fs::path folder = fs::path(storePath).parent_path().empty() ? fs::path(".")
+                                                                        : fs::path(storePath).parent_path();
+    const std::string base = fs::path(storePath).filename().string();
+    std::vector<std::string> stale;
+    for (const std::string& dest : {base, base + ".bak"}) {
+        const std::string prefix = dest + kTempTag;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const long pid = TempOwner(name, prefix);
+            // A copy in progress in a live process is left to it; one whose process is gone was cut short.
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                stale.push_back((folder / name).string());
+        }
+    }
+    for (const std::string& tmp : stale) RemoveTemp(tmp);
+}
+
+std::string StoreFile::DescribeError(sqlite3* db, int rc, const std::string& path) {
+    const int primary = rc & 0xff;
+    const int sys = db ? sqlite3_system_errno(db) : 0;
+    const std::string sqliteText = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const std::string detail = sys ? ErrnoText(sys) : sqliteText;
+    if (primary == SQLITE_FULL || sys == ENOSPC || sys == EDQUOT)
+        return fmt::format("the disk holding {} is full ({})", folder, detail);
+    if (sys == EFBIG) return fmt::format("the save file cannot grow: {}", detail);
+    if (primary == SQLITE_READONLY || sys == EROFS || sys == EACCES || sys == EPERM)
+        return fmt::format("the save {} or its folder cannot be written ({})", path, detail);
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return fmt::format("another program is using {} ({})", path, sqliteText);
+    if (primary == SQLITE_IOERR) {
+        // SQLite reports a full disk met while mapping its shared-memory index as a plain I/O error.
+        struct statvfs fsInfo {};
+        if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail == 0)
+            return fmt::format("the disk holding {} is full ({})", folder, detail);
+        return fmt::format("the disk reported an error for {}: {}", path, detail);
+    }
+    return sys ? fmt::format("{} ({})", sqliteText, detail) : sqliteText;
+}
 
 StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
     Connection c;
     int rc = sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot open");
+    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot open", path);
     sqlite3_busy_timeout(c.db, kBusyTimeoutMs);
 
     // The first statement is where SQLite reads the header: random bytes fail here with "not a database".
     Query check = QueryOne(c.db, "PRAGMA quick_check");
-    if (check.rc != SQLITE_OK) return Fail(c.db, check.rc, "integrity check failed");
+    if (check.rc != SQLITE_OK) return Fail(c.db, check.rc, "integrity check failed", path);
     if (check.text != "ok") return Damaged("integrity check failed: " + check.text);
 
     Query appId = QueryOne(c.db, "PRAGMA application_id");
     Query version = QueryOne(c.db, "PRAGMA user_version");
     Query objects = QueryOne(c.db, "SELECT count(*) FROM sqlite_master");
     for (const Query* q : {&appId, &version, &objects})
-        if (q->rc != SQLITE_OK) return Fail(c.db, q->rc, "cannot read the header");
+        if (q->rc != SQLITE_OK) return Fail(c.db, q->rc, "cannot read the header", path);
 
     if (appId.integer == 0 && objects.integer == 0) return {};  // a blank SQLite file
     if (appId.integer != kApplicationId)
@@ -176,13 +251,13 @@ StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
         Statement s;
         rc = sqlite3_prepare_v2(c.db, "SELECT name FROM pragma_table_info('kv') ORDER BY cid", -1, &s.stmt,
                                 nullptr);
-        if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the table layout");
+        if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the table layout", path);
         std::string columns;
         while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
             const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
             columns += std::string(name ? name : "") + ",";
         }
-        if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the table layout");
+        if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the table layout", path);
         if (columns != "key,kind,value,") return Damaged("the save table has an unexpected layout");
     }
 
@@ -190,7 +265,7 @@ StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
     out.verdict = Verdict::Ours;
     Statement s;
     rc = sqlite3_prepare_v2(c.db, "SELECT key, kind, value FROM kv", -1, &s.stmt, nullptr);
-    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the keys");
+    if (rc != SQLITE_OK) return Fail(c.db, rc, "cannot read the keys", path);
     while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
         const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
         std::string key(k ? k : "", sqlite3_column_bytes(s.stmt, 0));
@@ -199,7 +274,7 @@ StoreFile::Inspection StoreFile::Inspect(const std::string& path) {
             return Damaged(fmt::format("key \"{}\" holds a value that does not match its kind", key));
         out.values.emplace(std::move(key), std::move(value));
     }
-    if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the keys");
+    if (rc != SQLITE_DONE) return Fail(c.db, rc, "cannot read the keys", path);
     return out;
 }
 
@@ -215,8 +290,9 @@ bool StoreFile::CreateSchema(sqlite3* db, std::string& error) {
     return false;
 }
 
-bool StoreFile::MoveAside(const std::string& path, std::string& movedTo, std::string& error) {
-    std::string base = path + ".damaged-" + UtcStamp();
+bool StoreFile::MoveAside(const std::string& path, std::string& movedTo, std::string& error,
+                          const char* tag) {
+    std::string base = path + tag + UtcStamp();
     std::string target = base;
     // Two damaged files in the same second (a crash loop) must not overwrite each other.
     for (int n = 2; Exists(target) || Exists(target + "-wal") || Exists(target + "-shm"); ++n)
@@ -242,7 +318,7 @@ bool StoreFile::MoveAside(const std::string& path, std::string& movedTo, std::st
 }
 
 bool StoreFile::Backup(sqlite3* db, const std::string& destPath, std::string& error) {
-    std::string tmp = destPath + ".tmp";
+    const std::string tmp = TempPath(destPath);
     RemoveTemp(tmp);
     {
         Connection dest;
@@ -283,7 +359,7 @@ bool StoreFile::Backup(sqlite3* db, const std::string& destPath, std::string& er
 }
 
 bool StoreFile::Restore(const std::string& backupPath, const std::string& destPath, std::string& error) {
-    std::string tmp = destPath + ".tmp";
+    const std::string tmp = TempPath(destPath);
     RemoveTemp(tmp);
     std::error_code ec;
     fs::copy_file(backupPath, tmp, fs::copy_options::overwrite_existing, ec);

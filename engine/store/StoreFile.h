@@ -28,13 +28,22 @@ public:
     static Inspection Inspect(const std::string& path);
     // Creates the table and stamps the file as ours, in one transaction.
     static bool CreateSchema(sqlite3* db, std::string& error);
-    // Renames `path` and its -wal/-shm files to "<path>.damaged-<UTC stamp>" (plus "-wal"/"-shm").
-    static bool MoveAside(const std::string& path, std::string& movedTo, std::string& error);
+    // Renames `path` and its -wal/-shm files to "<path><tag><UTC stamp>" (plus "-wal"/"-shm").
+    static bool MoveAside(const std::string& path, std::string& movedTo, std::string& error,
+                          const char* tag = ".damaged-");
     // Writes a standalone copy of `db` (no -wal needed to read it) to `destPath`, through a temporary file
     // so that an interrupted copy never replaces a good one.
     static bool Backup(sqlite3* db, const std::string& destPath, std::string& error);
     // Copies a backup file into place as the store, again through a temporary file.
     static bool Restore(const std::string& backupPath, const std::string& destPath, std::string& error);
+
+    // The temporary file a copy to `destPath` goes through, unique to this process.
+    static std::string TempPath(const std::string& destPath);
+    // Removes the temporary copies beside the store left by processes that no longer run.
+    static void RemoveStaleTemps(const std::string& storePath);
+    // Why SQLite failed, for a person: a full disk, a read-only file or folder, another program holding
+    // it, or SQLite's own words.
+    static std::string DescribeError(sqlite3* db, int rc, const std::string& path);
 
     static std::string BackupPath(const std::string& storePath) { return storePath + ".bak"; }
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ButtonTaps.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -14,7 +15,9 @@ namespace {
 class NameFinder final : public MethodVisitor {
 public:
     explicit NameFinder(std::string_view name) : _name(name) {}
-    void operator()(std::string_view name, const std::function<void()>&) override { found = found || name == _name; }
+    void operator()(std::string_view name, const std::function<void()>&) override {
+        found = found || name == _name;
+    }
     bool found = false;
 
 private:
@@ -42,7 +45,8 @@ bool Button::IsInteractable() const {
     if (!_interactable) return false;
     for (const GameObject* o = gameObject(); o; o = o->parent())
         for (size_t i = 0; i < o->componentCount(); ++i)
-            if (auto* g = dynamic_cast<const CanvasGroup*>(o->component(i)); g && g->enabled() && !g->interactable)
+            if (auto* g = dynamic_cast<const CanvasGroup*>(o->component(i));
+                g && g->enabled() && !g->interactable)
                 return false;
     return true;
 }
@@ -70,7 +74,8 @@ void Button::Click() {
     for (const ButtonCall& call : _calls) {
         GameObject* target = call.target.Get();
         if (!target) {
-            Log::Error("button '{}': a click listener's target is missing (method '{}')", gameObject()->Path(), call.method);
+            Log::Error("button '{}': a click listener's target is missing (method '{}')",
+                       gameObject()->Path(), call.method);
             continue;
         }
         bool called = false;
@@ -80,7 +85,8 @@ void Button::Click() {
             called = c->CallMethod(call.method);
         }
         if (!called)
-            Log::Error("button '{}': no method '{}' on '{}'", gameObject()->Path(), call.method, target->Path());
+            Log::Error("button '{}': no method '{}' on '{}'", gameObject()->Path(), call.method,
+                       target->Path());
     }
     onClick.Invoke();
 }
@@ -96,7 +102,11 @@ void Button::OnPointerUp(PointerEventData&) {
     if (_pressed) Release();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+    if (auto* taps = world().FindService<ButtonTaps>())
+        taps->onTap.Invoke(IsActiveAndEnabled() && IsInteractable());
+    Click();
+}
 
 void Button::Fields(FieldVisitor& v) {
     v("interactable", _interactable);
@@ -109,30 +119,39 @@ void Button::Fields(FieldVisitor& v) {
 
 // Authored listeners are checked once the scene is built, so a typo in content shows at start
 // rather than on the first tap.
-void Button::Start() { CheckCalls(); }
+void Button::Start() {
+    CheckCalls();
+}
 
 void Button::CheckCalls() const {
     for (const ButtonCall& call : _calls) {
         GameObject* target = call.target.Get();
         if (!target) {
-            Log::Error("button '{}': onClick listener '{}' has no target object", gameObject()->Path(), call.method);
+            Log::Error("button '{}': onClick listener '{}' has no target object", gameObject()->Path(),
+                       call.method);
             continue;
         }
         bool found = false;
-        for (size_t i = 0; i < target->componentCount() && !found; ++i) found = Offers(*target->component(i), call);
+        for (size_t i = 0; i < target->componentCount() && !found; ++i)
+            found = Offers(*target->component(i), call);
         if (!found)
-            Log::Error("button '{}': onClick listener: '{}' has no method '{}'{}", gameObject()->Path(), target->Path(),
-                       call.method, call.component.empty() ? "" : " on component " + call.component);
+            Log::Error("button '{}': onClick listener: '{}' has no method '{}'{}", gameObject()->Path(),
+                       target->Path(), call.method,
+                       call.component.empty() ? "" : " on component " + call.component);
     }
 }
 
-void Button::OnEnable() { RefreshTint(); }
+void Button::OnEnable() {
+    RefreshTint();
+}
 
 void Button::OnDisable() {
     if (_pressed) Release();
 }
 
 // A CanvasGroup above may have changed; cheap enough to follow every frame.
-void Button::LateUpdate() { RefreshTint(); }
+void Button::LateUpdate() {
+    RefreshTint();
+}
 
 }  // namespace engine

@@ -106,8 +106,8 @@ void BBuySkin::OnClick() {
     }
     if (price > 0) {
         Player* p = player();
-        if (!p || !p->CanBuyWithGems(price)) return;
-        p->UseGems(price);
+        if (!p || !p->BuyWithGems(*this, price)) return;
+        Cue("buy");
     }
     GiveReward();
 }

@@ -81,6 +81,21 @@ void Invocation::Fields(engine::FieldVisitor& v) {
     v("allyOnly", allyOnly);
 }
 
+const char* Invocation::SummonCue(RarityTier tier) {
+    switch (tier) {
+        case RarityTier::Rare:
+            return "summon.rare";
+        case RarityTier::Epic:
+            return "summon.epic";
+        case RarityTier::Legendary:
+            return "summon.legendary";
+        case RarityTier::Nightmare:
+            return "summon.nightmare";
+        default:
+            return "summon.normal";
+    }
+}
+
 void Invocation::Start() {
     _rewardNbBase = rewardsNb;
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { Buy(); });
@@ -92,16 +107,51 @@ void Invocation::Update() {
     if (engine::Button* b = bBuy.Get()) {
         Toolbelt::VnManager* services = vnManager();
         Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
-        b->SetInteractable(!isRewarded || (ads && ads->IsRewardBasedVideo()));
+        const Player* p = player();
+        const bool busy = p && p->IsBuying(*this);
+        b->SetInteractable(!busy && (!isRewarded || (ads && ads->IsRewardBasedVideo())));
     }
 }
 
+void Invocation::Wake() {
+    VnBehaviour::Wake();
+    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayWaiting(); });
+}
+
+void Invocation::EndBatch() {
+    rewardsNb = _rewardNbBase;
+    if (Player* p = player()) p->EndPurchase(*this);
+}
+
+void Invocation::PayWaiting() {
+    if (!IsSummoning()) return;
+    const DataManager* d = dataManager();
+    const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
+    bool coins = false;
+    while (rewardsNb > 0) {
+        const engine::TemplateRef reward = DrawAccepted(level);
+        if (reward.IsEmpty()) break;
+        coins = ItemReward::PayAtOnce(world(), reward) || coins;
+        --rewardsNb;
+    }
+    if (_next.IsValid()) world().StopRoutine(_next);
+    _next = {};
+    EndBatch();
+    // Coins otherwise wait for the save signal, which may have written the wallet already.
+    if (Player* p = player(); p && coins) p->Save();
+}
+
 void Invocation::Summoned() {
+    Cue("summon");
     Rewards();
     if (engine::Animator* a = summonerAnimator.Get()) a->SetTrigger(BUY_TRIGGER);
 }
 
 void Invocation::Buy() {
+    Player* p = player();
+    if (!p) return;
+    // A batch still coming out keeps the button busy: no second payment, no second batch.
+    if (p->IsBuying(*this)) return;
     if (isRewarded) {
         Toolbelt::VnManager* services = vnManager();
         Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
@@ -111,13 +161,13 @@ void Invocation::Buy() {
         }
         engine::Ref<Invocation> self = this;
         ads->ShowRewarded([self](bool earned) {
-            if (Invocation* i = self.Get(); i && earned) i->Summoned();
+            Invocation* i = self.Get();
+            Player* payer = i ? i->player() : nullptr;
+            if (i && earned && payer && payer->BeginPurchase(*i)) i->Summoned();
         });
         return;
     }
-    Player* p = player();
-    if (!p || !p->CanBuyWithGems(gemPrice)) return;
-    p->UseGems(gemPrice);
+    if (!p->BuyWithGems(*this, gemPrice, true)) return;
     Summoned();
 }
 
@@ -130,6 +180,7 @@ engine::TemplateRef Invocation::RandomReward() {
                                                        &r->itemRewardsRare, &r->itemRewardsLegendary,
                                                        &r->itemRewardsNightmare};
     const RarityTier tier = TierOfDraw(world().random().Range(0, kTierDraw), level);
+    _lastDrawTier = tier;
     const std::vector<engine::TemplateRef>& pool = *pools[static_cast<int>(tier)];
     if (pool.empty()) return {};
     return pool[static_cast<size_t>(world().random().Range(0, static_cast<int>(pool.size())))];
@@ -192,28 +243,21 @@ void Invocation::Rewards() {
         }
     }
     if (rewardsNb <= 0) {
-        rewardsNb = _rewardNbBase;
+        EndBatch();
         return;
     }
     const DataManager* d = dataManager();
     const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
-    engine::TemplateRef reward;
-    int draws = 0;
-    do {
-        reward = RandomReward();
-    } while (!Accepts(reward, level) && ++draws < kMaxDraws);
-    if (!Accepts(reward, level)) {
-        engine::Log::Error(
-            "summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
-            "level {}; the rest of the batch is dropped",
-            gameObject()->name(), kMaxDraws, level);
-        rewardsNb = _rewardNbBase;
+    const engine::TemplateRef reward = DrawAccepted(level);
+    if (reward.IsEmpty()) {
+        EndBatch();
         return;
     }
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
     if (engine::GameObject* o =
             engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject())) {
         if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
+        Cue(SummonCue(_lastDrawTier));
         if (auto* rect = o->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));
@@ -223,9 +267,23 @@ void Invocation::Rewards() {
     // rewards that were paid for.
     engine::Ref<Invocation> self = this;
     VnBehaviour* clock = hud ? static_cast<VnBehaviour*>(hud) : this;
-    clock->InvokeCallback(kRewardCadence, [self] {
+    _next = clock->InvokeCallback(kRewardCadence, [self] {
         if (Invocation* i = self.Get()) i->Rewards();
     });
+}
+
+engine::TemplateRef Invocation::DrawAccepted(int level) {
+    engine::TemplateRef reward;
+    int draws = 0;
+    do {
+        reward = RandomReward();
+    } while (!Accepts(reward, level) && ++draws < kMaxDraws);
+    if (Accepts(reward, level)) return reward;
+    engine::Log::Error(
+        "summon \"{}\": no reward in the pools passed this button's filters in {} draws at "
+        "level {}; the rest of the batch is dropped",
+        gameObject()->name(), kMaxDraws, level);
+    return {};
 }
 
 }  // namespace Vornik

@@ -16,10 +16,10 @@ class Text;
 namespace Vornik {
 
 // A summon button: paid with gems or a rewarded advert, it releases a batch of rewards one after
-// the other, kRewardCadence apart, each drawn by tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 %
-// Legendary, 0.2 % Nightmare; a locked tier's share goes to the best open tier below it). The
-// button's filters and the player's level decide which draws are kept; a pool that can never pass
-// them gives up after kMaxDraws draws with an error instead of drawing for ever.
+// the other, kRewardCadence apart (the button is busy meanwhile and takes no second payment), each drawn by
+// tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 % Nightmare; a locked tier's share goes to
+// the best open tier below it). The button's filters and the player's level decide which draws are kept; a
+// pool that can never pass them gives up after kMaxDraws draws with an error instead of drawing for ever.
 class Invocation : public VnBehaviour {
 public:
     // Player levels from which each tier above Normal can be drawn: Normal is the best tier below
@@ -69,15 +69,26 @@ public:
     engine::TemplateRef RandomReward();
     // One reward of the running batch; schedules the next.
     void Rewards();
-    // Pays and starts a batch (gems or advert, as the button says).
+    // Pays and starts a batch (gems or advert, as the button says). The button takes no payment
+    // while its batch is still coming out.
     void Buy();
     int rewardNbBase() const { return _rewardNbBase; }
+    // A batch is coming out.
+    bool IsSummoning() const { return rewardsNb != _rewardNbBase; }
+    // Pays at once the rest of a batch that is coming out; the game saving does it, so prizes paid
+    // for are never lost to a quit.
+    void PayWaiting();
 
+    void Wake() override;
     void Start() override;
     void Update() override;
     void Fields(engine::FieldVisitor& v) override;
 
+    // The cue of a prize of that tier coming out.
+    static const char* SummonCue(RarityTier tier);
+
 private:
+    RarityTier _lastDrawTier = RarityTier::Normal;
     struct Facts {
         bool built = false;
         bool coins = false;
@@ -89,9 +100,15 @@ private:
     };
     const Facts& FactsOf(const engine::TemplateRef& reward);
     bool Accepts(const engine::TemplateRef& reward, int level);
+    // A reward the filters accept; empty (logged) when kMaxDraws draws found none.
+    engine::TemplateRef DrawAccepted(int level);
     void Summoned();
+    // The batch is over: the counter is ready for the next and the button takes payments again.
+    void EndBatch();
 
     int _rewardNbBase = 5;
+    // The next reward of the batch, timed on the HUD.
+    engine::RoutineHandle _next;
     std::map<std::string, Facts> _facts;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -58,9 +59,33 @@ void ItemReward::Fields(engine::FieldVisitor& v) {
     v("displayOnly", displayOnly);
 }
 
+void ItemReward::Wake() {
+    VnBehaviour::Wake();
+    // From the moment it exists rather than from its first frame: a prize made in the frame the
+    // game quits is paid too. Display copies are marked after they are made, so the listener asks.
+    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayBeforeSave(); });
+}
+
+bool ItemReward::PayAtOnce(engine::World& world, const engine::TemplateRef& reward) {
+    // Built under an inactive holder, so it never wakes, shows or flies: it only pays.
+    engine::GameObject* holder = world.CreateObject("RewardPaidAtOnce");
+    holder->SetActive(false);
+    bool coinsPaid = false;
+    engine::GameObject* o = engine::Templates::Instantiate(world, reward, holder);
+    if (ItemReward* item = o ? o->GetComponent<ItemReward>() : nullptr) {
+        item->summoned = true;
+        coinsPaid = item->coins.value > 0;
+        item->Reward();
+    } else {
+        engine::Log::Error("reward template \"{}\" cannot be paid: it has no ItemReward component",
+                           reward.path);
+    }
+    world.Destroy(holder);
+    return coinsPaid;
+}
+
 void ItemReward::Start() {
     if (displayOnly) return;
-    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayBeforeSave(); });
     engine::GameObject* go = gameObject();
     go->SetLocalScale(engine::Vec3{0, 0, 0});
     engine::tween::Scale(go, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
@@ -127,7 +152,7 @@ void ItemReward::GoToInventory() {
 }
 
 void ItemReward::PayBeforeSave() {
-    if (_paid || !Destination()) return;
+    if (displayOnly || _paid || !Destination()) return;
     const bool paysCoins = coins.value > 0;
     Reward();
     // The player's own listener may already have written the coins of this save.
@@ -139,6 +164,7 @@ void ItemReward::Reward() {
     _paid = true;
     Player* p = player();
     DataManager* d = dataManager();
+    if (coins.value > 0 || gems > 0 || disks > 0) Cue("coin");
     if (coins.value > 0) {
         if (p) p->AddCoins(coins * static_cast<double>(d ? d->GetLevel() : DataManager::DEFAULT_LEVEL));
     } else if (gems > 0) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 class GameObject;
-}
+class World;
+}  // namespace engine
 
 namespace Vornik {
 
@@ -54,6 +55,12 @@ public:
     // Where the reward flies to; null until it leaves, and for a reward that carries nothing.
     engine::GameObject* finalPos() const { return _finalPos.Get(); }
 
+    // Pays a reward template at once, without showing it: a prize that was due but whose turn to
+    // appear never came (its menu closed, the game saved). True when the prize was coins, which
+    // the caller then writes with the wallet.
+    static bool PayAtOnce(engine::World& world, const engine::TemplateRef& reward);
+
+    void Wake() override;
     void Start() override;
     void Fields(engine::FieldVisitor& v) override;
 

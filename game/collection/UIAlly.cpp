@@ -111,6 +111,12 @@ void UIAlly::UpdateCharacter() {
     RefreshCard(kAlliesTab);
 }
 
+RarityTier UIAlly::rarity() {
+    (void)ItemName();
+    const Character* c = _prototype.Get();
+    return c ? c->rarity : RarityTier::NONE;
+}
+
 std::string UIAlly::CharacterStatText() {
     (void)ItemName();
     const Character* c = _prototype.Get();

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/collection/RarityTier.h"
 #include "game/collection/UICard.h"
 
 namespace Vornik {
@@ -27,6 +28,7 @@ public:
     void UpdateCharacterStat();
     // The bonus line: "+N% attack damage !".
     std::string CharacterStatText();
+    RarityTier rarity();
 
     void Wake() override;
     void Start() override;

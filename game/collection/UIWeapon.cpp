@@ -9,6 +9,8 @@
 #include "game/combat/Character.h"
 #include "game/combat/Weapon.h"
 #include "game/flow/Game.h"
+
+#include <algorithm>
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 
@@ -35,6 +37,14 @@ RarityTier UIWeapon::rarity() {
     (void)ItemName();
     const Weapon* w = _prototype.Get();
     return w ? w->rarity : RarityTier::NONE;
+}
+
+float UIWeapon::DamageRate() {
+    (void)ItemName();
+    const Weapon* w = _prototype.Get();
+    if (!w) return 0;
+    return Weapon::DamageMultiplierAt(w->damageMultiplier, w->rarity, Level()) /
+           std::max(w->cooldown, kMinCooldown);
 }
 
 std::string UIWeapon::WeaponStatText() {

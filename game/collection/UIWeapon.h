@@ -18,6 +18,8 @@ public:
     static constexpr const char* FIRST_EQUIP = "FirstEquip";
     static constexpr int kWeaponsTab = 1;
     static constexpr float kCoinDelay = 1.65f;
+    // A cooldown below this counts as this in DamageRate, so an authored 0 cannot divide by zero.
+    static constexpr float kMinCooldown = 0.1f;
 
     engine::TemplateRef weapon;
     std::string weaponInfo;
@@ -35,6 +37,8 @@ public:
     // Coins per new level for a weapon of that rarity.
     static BigNumber CoinsByRarity(RarityTier rarity);
     RarityTier rarity();
+    // Damage a second at the card's level against the Fist's, for choosing which weapon to equip.
+    float DamageRate();
     // The weapon's statistics text, from the template's own numbers.
     std::string WeaponStatText();
 

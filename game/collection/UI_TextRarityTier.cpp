@@ -10,6 +10,7 @@
 #include "game/collection/Invocation.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
+#include "game/flow/PopupQueue.h"
 #include "game/framework/DataManager.h"
 
 #include <fmt/format.h>
@@ -130,6 +131,13 @@ engine::GameObject* UI_TextRarityTier::ShowPopUp(RarityTier rarity) {
         engine::Ref<engine::GameObject> ref = o;
         engine::World* w = &world();
         b->onClick.AddListener(o, [w, ref] {
+            if (engine::GameObject* p = ref.Get()) w->Destroy(p);
+        });
+    }
+    if (PopupQueue* q = PopupQueue::Of(*this)) {
+        engine::Ref<engine::GameObject> ref = o;
+        engine::World* w = &world();
+        q->RequestActivation(o, PopupPriority::TierUnlocked, [w, ref] {
             if (engine::GameObject* p = ref.Get()) w->Destroy(p);
         });
     }

@@ -94,7 +94,27 @@ void CharacterAttack::Update() {
         }
         return;
     }
-    if (t->gameObject()->position().x <= weapon->attackRange) StartAttack();
+    if (t->gameObject()->position().x > weapon->attackRange) {
+        // A target that stopped out of reach (a ranged zombie keeps its distance) would hold the
+        // fighter still while others strike it: one in reach is fought instead.
+        t = ReachableTarget(*self, *weapon);
+        if (!t) return;
+        _target = t;
+    }
+    StartAttack();
+}
+
+Zombie* CharacterAttack::ReachableTarget(const Character& self, const Weapon& weapon) const {
+    Zombie* other = nullptr;
+    if (self.isMainCharacter) {
+        other = GetNearestEnemy();
+    } else {
+        Character* h = hero();
+        CharacterAttack* heroAttack = h ? h->characterAttack() : nullptr;
+        other = heroAttack ? heroAttack->target() : nullptr;
+    }
+    if (!other || other->IsDead() || other->gameObject()->position().x > weapon.attackRange) return nullptr;
+    return other;
 }
 
 Zombie* CharacterAttack::GetNearestEnemy() const {
@@ -191,6 +211,7 @@ void CharacterAttack::InflictDamage() {
         if (!z || std::find(struck.begin(), struck.end(), z) != struck.end()) continue;
         struck.push_back(z);
     }
+    if (!struck.empty()) Cue(weapon->HitCue());
     for (Zombie* z : struck) z->TakeDamages(damage);
 }
 

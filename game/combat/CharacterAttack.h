@@ -16,11 +16,13 @@ class Collider;
 namespace Vornik {
 
 class Character;
+class Weapon;
 class Zombie;
 
 // The automatic attack of one fighter. In Fight it picks a target among the current step's
 // zombies (allies strike the hero's target), starts an attack once the target is within weapon
-// range, and deals damage at the attack animation's hit event to every zombie near the target.
+// range (turning to another zombie in range when the target stays out of it), and deals damage at
+// the attack animation's hit event to every zombie near the target.
 class CharacterAttack : public VnBehaviour {
 public:
     // Not read by the attack: the cooldown comes from the weapon.
@@ -69,6 +71,9 @@ public:
 
 private:
     Character* hero() const;
+    // Another live zombie within the weapon's reach, for a target out of it: the hero's nearest of
+    // the step, an ally's the hero's target; null when there is none.
+    Zombie* ReachableTarget(const Character& self, const Weapon& weapon) const;
 
     engine::Ref<Character> _characterParent;
     bool _canAttack = true;

@@ -28,6 +28,21 @@ void Weapon::Fields(engine::FieldVisitor& v) {
     v("damageMultiplier", damageMultiplier);
     v("attackRange", attackRange);
     v("balanceMultiplier", balanceMultiplier);
+    v("hitCue", hitCue);
+}
+
+std::string_view Weapon::HitCue() const {
+    if (!hitCue.empty()) return hitCue;
+    switch (animTypeID) {
+        case WeaponAnimType::Shotgun:
+        case WeaponAnimType::Pistol:
+        case WeaponAnimType::Rifle:
+        case WeaponAnimType::Minigun:
+        case WeaponAnimType::Musket:
+            return "hit.shot";
+        default:
+            return "hit.blunt";
+    }
 }
 
 void Weapon::Wake() {

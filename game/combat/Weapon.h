@@ -26,6 +26,11 @@ public:
     // Distance ahead (world x) from which enemies are engaged.
     float attackRange = 1;
     float balanceMultiplier = 1;
+    // The cue of its strike ("hit.blade", "hit.blunt", "hit.shot"); empty: by its family, firearms
+    // shoot and everything else lands blunt.
+    std::string hitCue;
+
+    std::string_view HitCue() const;
 
     // damageMultiplier × growth^level, the level saved under the weapon's name + "Level".
     float GetDamageMultiplier() const;

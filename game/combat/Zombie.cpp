@@ -142,8 +142,10 @@ void Zombie::TakeDamages(float damageValue) {
         hp -= hit.damage + hit.damage / 100 * bonus;
     }
     SpawnPopUp(hit);
-    if (hit.critical)
+    if (hit.critical) {
+        Cue("hit.critical");
         if (Cam* c = cam()) c->CamShakeLight();
+    }
 
     if (hp <= 0) {
         Dead();
@@ -204,6 +206,7 @@ void Zombie::Dead() {
     TweenLifeBar(0);
     LifeBarFill::Set(hpFill.Get(), 0);
     if (Cam* c = cam()) c->CamShakeStrong();
+    Cue("zombie.death");
     if (ZombieAnimator* a = zombieAnimator()) a->SetAnim(AnimType::Die, true, 0);
     if (ZombieMovement* m = zombieMovement()) m->SetCanMove(false);
     if (ZombieAttack* a = zombieAttack()) a->SetCanAttack(false);
@@ -216,6 +219,7 @@ void Zombie::Dead() {
         const double goldDrop = stats ? stats->ValueOr(StatType::GoldDropMultiplier, 1) : 1;
         const double bonus = static_cast<double>(p->bonusCoins.value()) / 100;
         p->AddCoins(r + r * (bonus * goldDrop));
+        Cue("coin");
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {

@@ -23,6 +23,10 @@ void AMenu::Hide() {
     gameObject()->SetActive(false);
 }
 
+void AMenu::Back() {
+    Hide();
+}
+
 void AMenu::Methods(engine::MethodVisitor& v) {
     v("Display", [this] { Display(); });
     v("Hide", [this] { Hide(); });

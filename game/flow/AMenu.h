@@ -12,6 +12,8 @@ class AMenu : public VnBehaviour {
 public:
     virtual void Display();
     virtual void Hide();
+    // The back key on this menu: what its own close or go-on button does. By default it hides.
+    virtual void Back();
 
     // "Display" and "Hide", for buttons authored in content.
     void Methods(engine::MethodVisitor& v) override;

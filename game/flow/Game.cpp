@@ -9,6 +9,7 @@
 #include "game/flow/MenuHome.h"
 #include "game/flow/MenuLose.h"
 #include "game/flow/MenuWin.h"
+#include "game/flow/PopupQueue.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/level/Map.h"
@@ -25,11 +26,16 @@ constexpr const char* kLoopKey = "Loop";
 
 const char* Game::StateName(States s) {
     switch (s) {
-        case States::None: return "None";
-        case States::Home: return "Home";
-        case States::Playing: return "Playing";
-        case States::Lose: return "Lose";
-        case States::Win: return "Win";
+        case States::None:
+            return "None";
+        case States::Home:
+            return "Home";
+        case States::Playing:
+            return "Playing";
+        case States::Lose:
+            return "Lose";
+        case States::Win:
+            return "Win";
     }
     return "None";
 }
@@ -37,6 +43,8 @@ const char* Game::StateName(States s) {
 void Game::Fields(engine::FieldVisitor& v) {
     v("purcentageZombHpPerLoop", purcentageZombHpPerLoop);
     v("purcentageZombDmgPerLoop", purcentageZombDmgPerLoop);
+    v("killStreakKills", killStreakKills);
+    v("killStreakSeconds", killStreakSeconds);
     v("menuHome", menuHome);
     v("menuGame", menuGame);
     v("menuLose", menuLose);
@@ -44,19 +52,35 @@ void Game::Fields(engine::FieldVisitor& v) {
     v("menuDailyMissions", menuDailyMissions);
 }
 
-Map* Game::map() const { return _map.Get(); }
+Map* Game::map() const {
+    return _map.Get();
+}
 
 void Game::Wake() {
     VnBehaviour::Wake();
     setGame(this);
 }
 
-void Game::Start() { setState(States::Home); }
+void Game::Start() {
+    setState(States::Home);
+}
 
 void Game::HideMenus() {
     if (MenuHome* m = menuHome.Get()) m->Hide();
     if (MenuLose* m = menuLose.Get()) m->Hide();
     if (MenuWin* m = menuWin.Get()) m->Hide();
+}
+
+void Game::ShowEndOfLevelMenu(AMenu& menu) {
+    PopupQueue* queue = PopupQueue::Of(*this);
+    if (!queue) {
+        menu.Display();
+        return;
+    }
+    engine::Ref<AMenu> ref = &menu;
+    queue->RequestActivation(menu.gameObject(), PopupPriority::EndOfLevel, [ref] {
+        if (AMenu* m = ref.Get()) m->Back();
+    });
 }
 
 void Game::setState(States s) {
@@ -67,8 +91,10 @@ void Game::setState(States s) {
     switch (s) {
         case States::Home:
             HideMenus();
-            if (MenuHome* m = menuHome.Get()) m->Display();
-            else setState(States::Playing);  // a scene without a home screen still plays
+            if (MenuHome* m = menuHome.Get())
+                m->Display();
+            else
+                setState(States::Playing);  // a scene without a home screen still plays
             Reset();
             break;
         case States::Playing:
@@ -78,13 +104,16 @@ void Game::setState(States s) {
             break;
         case States::Lose:
             if (services) services->OnGameFinished(false, 0);
+            Cue("lose");
             HideMenus();
-            if (MenuLose* m = menuLose.Get()) m->Display();
+            if (MenuLose* m = menuLose.Get()) ShowEndOfLevelMenu(*m);
             break;
         case States::Win: {
             if (ResourcesManager* r = resourcesManager()) r->mapLast = {};
             if (services) services->OnGameFinished(true, 0);
+            Cue("win");
             if (WinMovesLevelOn()) {
+                Cue("level.up");
                 if (DataManager* d = dataManager()) {
                     d->NextLevel();
                     d->NextMapLevel(1);
@@ -92,10 +121,11 @@ void Game::setState(States s) {
                 if (MenuDailyMissions* dm = menuDailyMissions.Get()) dm->UpdateDailyRewards();
             }
             HideMenus();
-            if (MenuWin* w = menuWin.Get()) w->Display();
+            if (MenuWin* w = menuWin.Get()) ShowEndOfLevelMenu(*w);
             break;
         }
-        case States::None: break;
+        case States::None:
+            break;
     }
 }
 
@@ -119,7 +149,8 @@ void Game::Reset() {
     }
     const engine::TemplateRef t = r->GetMap();
     if (t.IsEmpty()) {
-        engine::Log::Error("Game.Reset: no map template for map level {}", dataManager() ? dataManager()->GetMapLevel() : 0);
+        engine::Log::Error("Game.Reset: no map template for map level {}",
+                           dataManager() ? dataManager()->GetMapLevel() : 0);
         return;
     }
     engine::GameObject* instance = engine::Templates::Instantiate(world(), t, gameObject());
@@ -134,18 +165,21 @@ void Game::UpdateMission() {
 }
 
 void Game::EventUpgrade() {
+    Cue("upgrade");
     ++SessionUpgrades;
     OnUpgrade.Invoke();
     UpdateMission();
 }
 
 void Game::EventAllyUpgrade() {
+    Cue("card.level");
     ++SessionAllyUpgrades;
     OnAllyUpgrade.Invoke();
     UpdateMission();
 }
 
 void Game::EventWeaponUpgrade() {
+    Cue("card.level");
     ++SessionWeaponUpgrades;
     OnWeaponUpgrade.Invoke();
     UpdateMission();
@@ -153,6 +187,13 @@ void Game::EventWeaponUpgrade() {
 
 void Game::EventZombieKilled() {
     ++zombiesKilled;
+    // A streak is felt: so many kills inside a short window, counted again from zero after it.
+    const double now = world().time.time;
+    if (now - _streakStart > killStreakSeconds) {
+        _streakStart = now;
+        _streakKills = 0;
+    }
+    if (++_streakKills == killStreakKills) Cue("kill.streak");
     Onkill.Invoke();
     UpdateMission();
 }

@@ -5,6 +5,7 @@
 
 namespace Vornik {
 
+class AMenu;
 class Map;
 class MenuDailyMissions;
 class MenuGame;
@@ -24,6 +25,9 @@ public:
     float purcentageZombHpPerLoop = 0.25f;
     float purcentageZombDmgPerLoop = 10;
     bool popupDisplayed = false;
+    // This many kills within this many seconds of game time make a streak the player feels.
+    int killStreakKills = 3;
+    float killStreakSeconds = 2;
     int NbOfGames = 0;
 
     engine::Event<> OnUpgrade;
@@ -79,9 +83,14 @@ public:
 
 private:
     void HideMenus();
+    // Through the pop-up queue: an end-of-level menu takes the screen from any pop-up, which comes
+    // back once the menu closes.
+    void ShowEndOfLevelMenu(AMenu& menu);
     void UpdateMission();
 
     States _state = States::None;
+    double _streakStart = -1e9;
+    int _streakKills = 0;
     engine::Ref<Map> _map;
 };
 

@@ -13,6 +13,7 @@
 #include "game/collection/WeaponsList.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuPortals.h"
+#include "game/flow/PopupQueue.h"
 #include "game/flow/Tab.h"
 #include "game/flow/UI_LevelProgressBar.h"
 #include "game/framework/DataManager.h"
@@ -180,7 +181,7 @@ int MenuGame::OpenTabIndex() const {
 }
 
 void MenuGame::OpenPopUpShop() {
-    if (engine::GameObject* p = popupShop.Get()) p->SetActive(true);
+    PopupQueue::ShowActivation(*this, popupShop.Get(), PopupPriority::ShopOffer);
 }
 
 void MenuGame::EnableScroll(bool enable) {

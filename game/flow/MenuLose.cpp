@@ -63,4 +63,8 @@ void MenuLose::OnDisable() {
     OfferShopPopUp(kShopOfferAfterGames, true);
 }
 
+void MenuLose::Back() {
+    if (engine::Button* b = bRetry.Get()) b->Click();
+}
+
 }  // namespace Vornik

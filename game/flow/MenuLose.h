@@ -26,6 +26,8 @@ public:
     void GoHome();
 
     void Start() override;
+    // Presses bRetry, as a phone's back key would.
+    void Back() override;
     void OnEnable() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override;

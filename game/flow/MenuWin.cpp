@@ -24,6 +24,7 @@
 #include "game/progression/StatType.h"
 #include "game/progression/StatsManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Vornik {
@@ -56,6 +57,7 @@ void MenuWin::Fields(engine::FieldVisitor& v) {
 
 void MenuWin::Wake() {
     AMenu::Wake();
+    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayWaiting(); });
     gameObject()->SetActive(false);  // starts hidden
 }
 
@@ -110,39 +112,94 @@ void MenuWin::OnEnable() {
 }
 
 void MenuWin::OnDisable() {
+    PayWaiting();
     DataManager* d = dataManager();
     OfferShopPopUp(0, d && d->GetLevel() > kShopOfferAboveLevel);
 }
 
+float MenuWin::RewardCadence(int amount) {
+    if (amount <= 1) return kRewardCadence;
+    return std::min(kRewardCadence, kRewardWindow / static_cast<float>(amount - 1));
+}
+
 void MenuWin::Rewards(int amount) {
-    if (amount <= 0) return;
+    StartBatch(amount, false);
+}
+
+void MenuWin::RewardsDisks(int amount) {
+    StartBatch(amount, true);
+}
+
+void MenuWin::StartBatch(int amount, bool disks) {
+    // A batch started over one still coming out pays the rest of the old one first.
+    PayWaiting();
+    _left = std::max(amount, 0);
+    _disks = disks;
+    _released = 0;
+    _cadence = RewardCadence(_left);
+    _batchStart = world().time.time;
+    ReleaseDue();
+}
+
+void MenuWin::ReleaseDue() {
+    _tick = {};
+    // A tiny allowance, so a moment reached exactly is not put off to the next frame by rounding.
+    constexpr double kSlack = 1e-6;
+    const double elapsed = world().time.time - _batchStart;
+    const int due = static_cast<int>(elapsed / _cadence + kSlack) + 1;
+    while (_left > 0 && _released < due) {
+        const engine::TemplateRef prize = NextPrize();
+        if (prize.IsEmpty()) {
+            _left = 0;
+            return;
+        }
+        Show(prize);
+        --_left;
+        ++_released;
+    }
+    if (_left <= 0) return;
+    const double wait = std::max(0.0, _released * static_cast<double>(_cadence) - elapsed);
+    _tick = InvokeCallback(static_cast<float>(wait), [this] { ReleaseDue(); });
+}
+
+engine::TemplateRef MenuWin::NextPrize() {
+    if (_disks) {
+        ResourcesManager* r = resourcesManager();
+        const engine::TemplateRef disk = r ? Pick(world().random(), r->disks) : engine::TemplateRef{};
+        if (disk.IsEmpty())
+            engine::Log::Error("win rewards: no disk reward templates; {} disk reward(s) not paid", _left);
+        return disk;
+    }
     DataManager* d = dataManager();
     const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
     // A refused draw is drawn again; pools that hold nothing acceptable for this level would make
     // that go on for ever, so the batch ends after kMaxRewardDraws refusals in a row.
     for (int draw = 0; draw < kMaxRewardDraws; ++draw) {
         const engine::TemplateRef reward = RandomReward();
-        if (!AcceptReward(reward, level)) continue;
-        Show(reward);
-        InvokeCallback(kRewardCadence, [this, amount] { Rewards(amount - 1); });
-        return;
+        if (AcceptReward(reward, level)) return reward;
     }
     engine::Log::Error(
         "win rewards: no acceptable reward for level {} in {} draws; {} reward(s) not paid "
         "(check the reward pools)",
-        level, kMaxRewardDraws, amount);
+        level, kMaxRewardDraws, _left);
+    return {};
 }
 
-void MenuWin::RewardsDisks(int amount) {
-    if (amount <= 0) return;
-    ResourcesManager* r = resourcesManager();
-    const engine::TemplateRef disk = r ? Pick(world().random(), r->disks) : engine::TemplateRef{};
-    if (disk.IsEmpty()) {
-        engine::Log::Error("win rewards: no disk reward templates; {} disk reward(s) not paid", amount);
-        return;
+void MenuWin::PayWaiting() {
+    if (_left <= 0) return;
+    if (_tick.IsValid()) StopRoutine(_tick);
+    _tick = {};
+    bool coins = false;
+    while (_left > 0) {
+        const engine::TemplateRef prize = NextPrize();
+        if (prize.IsEmpty()) break;
+        coins = ItemReward::PayAtOnce(world(), prize) || coins;
+        --_left;
     }
-    Show(disk);
-    InvokeCallback(kRewardCadence, [this, amount] { RewardsDisks(amount - 1); });
+    _left = 0;
+    // Coins otherwise wait for the save signal; these were paid as the menu went, so they are kept
+    // now (the player's own save may already have run in this signal).
+    if (Player* p = player(); p && coins) p->Save();
 }
 
 engine::GameObject* MenuWin::Show(const engine::TemplateRef& reward) {
@@ -248,6 +305,10 @@ void MenuWin::EndMenuWin() {
     if (hud) hud->CloseDoor(false);
     if (g) g->setState(Game::States::Home);
     if (hud && g && g->GameLoop()) hud->ShowNextLevel(true);
+}
+
+void MenuWin::Back() {
+    if (engine::Button* b = bNext.Get()) b->Click();
 }
 
 }  // namespace Vornik

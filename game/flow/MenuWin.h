@@ -23,8 +23,11 @@ namespace Vornik {
 class MenuWin : public AMenu {
 public:
     static constexpr float kReturnDelay = 3.0f;
-    // Seconds between two rewards of a batch.
+    // Seconds between two rewards of a small batch.
     static constexpr float kRewardCadence = 0.05f;
+    // Game seconds within which a batch has come out whatever its size (92 rewards a win were seen
+    // by level 700), so that the last prize still has its moment on screen before the menu goes.
+    static constexpr float kRewardWindow = 2.0f;
     // Seconds after the first weapon or ally before its tutorial pointer shows.
     static constexpr float kFingerDelay = 3.0f;
     static constexpr int kChallengeDisks = 3;
@@ -52,10 +55,18 @@ public:
     // Parent of the reward objects.
     engine::Ref<engine::GameObject> rewardsPos;
 
-    // Draws and shows `amount` rewards, one every kRewardCadence seconds.
+    // Draws and shows `amount` rewards, RewardCadence(amount) apart.
     void Rewards(int amount);
-    // Shows `amount` disk rewards, one every kRewardCadence seconds.
+    // Shows `amount` disk rewards, RewardCadence(amount) apart.
     void RewardsDisks(int amount);
+    // Seconds between two rewards of a batch of `amount`: kRewardCadence, or less for a batch that
+    // would not fit in kRewardWindow.
+    static float RewardCadence(int amount);
+    // Pays at once the rewards of the batch that have not come out yet. The menu hiding (its
+    // button, its delay, anything else) and the game saving both do it: a won reward is never lost.
+    void PayWaiting();
+    // Rewards of the batch not shown yet.
+    int rewardsWaiting() const { return _left; }
     // A reward template: the first weapon or ally when due, else a random draw by tier.
     engine::TemplateRef RandomReward();
     // Whether the level rules let a player of level `level` receive this reward now.
@@ -68,6 +79,8 @@ public:
 
     void Wake() override;
     void Start() override;
+    // Presses bNext, as a phone's back key would.
+    void Back() override;
     void OnEnable() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override;
@@ -84,9 +97,22 @@ private:
     const RewardFacts& Facts(const engine::TemplateRef& reward);
     engine::GameObject* Show(const engine::TemplateRef& reward);
     void ScheduleFinger(int index);
+    void StartBatch(int amount, bool disks);
+    // Shows every reward of the batch whose moment has come (several when a frame was long).
+    void ReleaseDue();
+    // The next prize of the batch: a disk, or a reward the level rules accept; empty (logged) when
+    // the pools hold none, which ends the batch.
+    engine::TemplateRef NextPrize();
 
     std::map<std::string, RewardFacts> _facts;
     int _shown = 0;
+    // The batch: prizes still to come, of which kind, how far apart, since when (game seconds).
+    int _left = 0;
+    bool _disks = false;
+    int _released = 0;
+    float _cadence = kRewardCadence;
+    double _batchStart = 0;
+    engine::RoutineHandle _tick;
 };
 
 }  // namespace Vornik

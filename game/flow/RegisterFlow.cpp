@@ -8,6 +8,7 @@
 #include "game/flow/MenuLose.h"
 #include "game/flow/MenuPortals.h"
 #include "game/flow/MenuWin.h"
+#include "game/flow/PopupQueue.h"
 #include "game/flow/Tab.h"
 #include "game/flow/TabAllies.h"
 #include "game/flow/TabChallenges.h"
@@ -28,6 +29,7 @@ void RegisterFlow(engine::ComponentRegistry& registry) {
     registry.Add<MenuWin>("MenuWin");
     registry.Add<MenuLose>("MenuLose");
     registry.Add<MenuPortals>("MenuPortals");
+    registry.Add<PopupQueue>("PopupQueue");
     registry.Add<Tab>("Tab");
     registry.Add<TabStats>("TabStats");
     registry.Add<TabInventory>("TabInventory");

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace Vornik {
 
@@ -166,14 +169,101 @@ int Suffix(int64_t exponent, std::string_view format, char suffix[2]) {
     return 2;
 }
 
+// A mantissa at or above this shows as 1000.0 with one decimal, so it reads as the next suffix.
+constexpr double kOneDecimalRollover = 999.95;
+constexpr int64_t kThousandExponent = 3;
+// Below this power of ten a double is zero anyway.
+constexpr int64_t kSmallestPower = -400;
+// Scientific and engineering show three significant digits.
+constexpr int kSignificant = 3;
+
+// The number as it is read: a positive exponent under a mantissa below 1 moves down (a difference
+// the arithmetic left unnormalised), and a mantissa at or above rollAt moves up, as often as needed
+// (a caller's unnormalised 5000K is 5.0M).
+BigNumber ForReading(const BigNumber& n, double rollAt) {
+    double m = BigNumber::Finite(n.value);
+    int64_t e = n.exponent;
+    if (m == 0) return BigNumber(0.0, 0);
+    while (std::fabs(m) < 1 && e >= kThousandExponent) {
+        m *= 1000;
+        e -= kThousandExponent;
+    }
+    while (std::fabs(m) >= rollAt && e <= std::numeric_limits<int64_t>::max() - kThousandExponent) {
+        m /= 1000;
+        e += kThousandExponent;
+    }
+    return BigNumber(m, e);
+}
+
+// A number below 1 (a negative exponent) written as the plain decimal it is.
+std::string Plain(const BigNumber& n) {
+    const double v =
+        n.exponent < kSmallestPower ? 0.0 : n.value * std::pow(10.0, static_cast<double>(n.exponent));
+    return BigNumberFormatter::FormatOneDecimal(v);
+}
+
+// m (|m| in [1, 1000)) at exponent e (≥ 3) as "<digits>e<exponent>", with kSignificant digits; the
+// scientific form puts one digit before the point and moves the others into the exponent.
+std::string WithPower(double m, int64_t e, bool scientific) {
+    double magnitude = std::fabs(m);
+    int integerDigits = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    // Rounded to the shown digits first, so a carry (9.996 → 10.0, 999.6 → 1000) is seen as one.
+    const double scale = std::pow(10.0, kSignificant - integerDigits);
+    magnitude = std::round(magnitude * scale) / scale;
+    if (magnitude >= std::pow(10.0, integerDigits)) ++integerDigits;
+    if (integerDigits > kSignificant) {
+        magnitude /= 1000;
+        e += kThousandExponent;
+        integerDigits = 1;
+    }
+    if (scientific) {
+        magnitude /= std::pow(10.0, integerDigits - 1);
+        e += integerDigits - 1;
+        integerDigits = 1;
+    }
+    char out[96];
+    std::snprintf(out, sizeof out, "%s%.*fe%lld", m < 0 ? "-" : "", kSignificant - integerDigits, magnitude,
+                  static_cast<long long>(e));
+    return out;
+}
+
 }  // namespace
+
+std::string BigNumberFormatter::Format(const BigNumber& number, Notation notation) {
+    if (notation == Notation::Letters) return Format(number, BASE_FORMAT);
+    const BigNumber n = ForReading(number, kOneDecimalRollover);
+    if (n.exponent < kThousandExponent) return Format(n, BASE_FORMAT);
+    if (notation == Notation::Scientific) {
+        // The scientific exponent is any integer: the mantissa's own digits move into it.
+        return WithPower(n.value, n.exponent, true);
+    }
+    return WithPower(n.value, n.exponent, false);
+}
+
+std::string BigNumberFormatter::Format(const BigNumber& number) {
+    return Format(number, _notation);
+}
+
+std::string BigNumberFormatter::FormatAmount(double value) {
+    value = BigNumber::Finite(value);
+    if (std::fabs(value) < kOneDecimalRollover) {
+        std::string text = FormatOneDecimal(value);
+        if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0) text.resize(text.size() - 2);
+        return text;
+    }
+    // Negative amounts are not big numbers: the sign goes in front of the magnitude's text.
+    const std::string magnitude = Format(BigNumber(std::fabs(value)));
+    return value < 0 ? "-" + magnitude : magnitude;
+}
 
 std::string BigNumberFormatter::FormatOneDecimal(double value) {
     char text[kBufferSize];
     return std::string(text, WriteOneDecimal(value, text));
 }
 
-std::string BigNumberFormatter::Format(const BigNumber& number, std::string_view format) {
+std::string BigNumberFormatter::Format(const BigNumber& shown, std::string_view format) {
+    const BigNumber number = ForReading(shown, kOneDecimalRollover);
+    if (number.exponent < 0) return Plain(number);
     char suffix[2];
     int suffixLength = Suffix(number.exponent, format, suffix);
     double value = BigNumber::Finite(number.value);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace Vornik {
 
@@ -51,6 +52,10 @@ public:
     // Calls `lambda` once after `delay` seconds of game time (real time with `unscaleTIme`). Never
     // synchronously, not even with delay 0; dropped if this object is deactivated or destroyed first.
     engine::RoutineHandle InvokeCallback(float delay, std::function<void()> lambda, bool unscaleTIme = false);
+
+    // Tells the player something happened (a hit, a coin, a purchase) through the cue table: the
+    // feedback layer decides what is heard and felt. Nothing happens in a scene without services.
+    void Cue(std::string_view cue) const;
 
     float ScreenScaleW() const;
     float ScreenScaleH() const;

@@ -47,6 +47,7 @@ void Chest::OnClick() {
     if (!cell) return;
     const std::string next = items.front();
     items.erase(items.begin());
+    owner->Cue("chest.open");
     GenerateItem(cell, next);
     if (items.empty()) {
         c->Unselect(false);

@@ -37,10 +37,8 @@ void EnergyPopup::Buy() {
     Player* p = player();
     const Energy* e = Energy::Instance();
     // A full pool is not worth paying for.
-    if (p && e && e->amount() < Energy::MAX_ENERGY && p->CanBuyWithGems(GEM_COST)) {
-        p->UseGems(GEM_COST);
+    if (p && e && e->amount() < Energy::MAX_ENERGY && p->BuyWithGems(*this, GEM_COST))
         GiveEnergy(Energy::MAX_ENERGY);
-    }
     gameObject()->SetActive(false);
 }
 

@@ -164,6 +164,7 @@ void Generator::OnClick() {
         }
         _currentEnergy -= 1;
         pool->setAmount(global - 1);
+        owner->Cue("generator.tap");
         GenerateRandomItem(cell, guid);
         // The refills are on offer as soon as a charge is missing, not only once all are gone.
         ShowRefill();
@@ -182,6 +183,7 @@ void Generator::OnClick() {
     engine::tween::KillTweensOf(go);
     go->SetLocalScale(engine::Vec3::One());
     engine::tween::PunchScale(go, kRefusal, kPunchTime, 1, 1);
+    owner->Cue("button.locked");
     if (global <= 0) openPopup();
 }
 

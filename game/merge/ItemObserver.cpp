@@ -56,9 +56,8 @@ void ItemObserver::Wake() {
     if (engine::Button* b = bRefill_Gems.Get())
         b->onClick.AddListener(this, [this] {
             Player* p = player();
-            if (!p || !_item || !p->CanBuyWithGems(priceGemsRefill)) return;
+            if (!p || !_item || !p->BuyWithGems(*this, priceGemsRefill)) return;
             SetShown(bRefill_Gems.Get(), false);
-            p->UseGems(priceGemsRefill);
             if (_onRefill) _onRefill();
         });
     SetContentShown(false);

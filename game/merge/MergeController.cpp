@@ -315,6 +315,7 @@ void MergeController::Merge(Item* a, Item* b) {
     if (!rule) return;
     if (b->status() == Item::Status::Locked) UnBoxArround(b);
     const SimpleMerge action = rule->mergeAction;
+    Cue("merge");
     action.OnMerge(a, b);
 }
 

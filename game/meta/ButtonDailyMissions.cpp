@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/flow/PopupQueue.h"
 #include "game/meta/MenuDailyMissions.h"
 
 namespace Vornik {
@@ -62,6 +63,30 @@ void ButtonDailyMissions::Toggle() {
 }
 
 void ButtonDailyMissions::Open() {
+    engine::RectTransform* panel = MenuDailyMission.Get();
+    PopupQueue* q = panel ? PopupQueue::Of(*this) : nullptr;
+    if (!q) {
+        Slide(true);
+        return;
+    }
+    PopupQueue::Handlers h;
+    h.show = [this] { Slide(true); };
+    h.hide = [this] { Slide(false); };
+    h.back = [this] { Close(); };
+    q->Request(panel->gameObject(), PopupPriority::DailyMissions, std::move(h));
+}
+
+void ButtonDailyMissions::Close() {
+    Slide(false);
+    if (engine::RectTransform* panel = MenuDailyMission.Get())
+        if (PopupQueue* q = PopupQueue::Of(*this)) q->Closed(panel->gameObject());
+}
+
+void ButtonDailyMissions::Slide(bool open) {
+    if (!open) {
+        SlideClosed();
+        return;
+    }
     _open = true;
     if (engine::GameObject* dot = iNotif.Get()) dot->SetActive(false);
     SetCta(false);
@@ -69,7 +94,7 @@ void ButtonDailyMissions::Open() {
     if (engine::UiImage* i = icon.Get(); i && !close.IsEmpty()) i->sprite = close;
 }
 
-void ButtonDailyMissions::Close() {
+void ButtonDailyMissions::SlideClosed() {
     _open = false;
     if (engine::RectTransform* panel = MenuDailyMission.Get())
         panel->SetAnchoredPosition({_openPosition.x + kClosedOffsetX, _openPosition.y});

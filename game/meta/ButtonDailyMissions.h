@@ -50,6 +50,9 @@ private:
     engine::Animator* ButtonAnimator() const;
     MenuDailyMissions* Menu() const;
     void SetCta(bool on);
+    // Moves the panel on or off screen; the pop-up queue decides when.
+    void Slide(bool open);
+    void SlideClosed();
 
     bool _open = false;
     bool _started = false;

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/framework/DataManager.h"
 #include "game/meta/ItemShop.h"
+#include "game/meta/MenuDailyMissions.h"
 #include "game/services/VnManager.h"
 
 #include <algorithm>
@@ -46,17 +47,34 @@ void DailyDeals::Wake() {
     DataManager* d = dataManager();
     if (d) _saveListener = d->onSave().AddListener(this, [this] { OnSave(); });
     const int64_t now = world().clock().NowMs();
-    const int64_t last = d ? d->GetLastConnection() : now;
     _connection = now;
-    // The latest draw moment that has passed. Deals are due when the last session ended before it,
-    // however many days ago that was; a clock set back (last in the future) is never due.
-    const int64_t next = NextReset(now, resetHour);
-    const int64_t latest = next == now ? now : next - kDayMs;
-    const Toolbelt::VnManager* services = vnManager();
-    const bool firstLaunch = services && services->IsFirstTimeAppLaunched();
-    _reset = firstLaunch || last <= latest;
+    _reset = DueAtWake(now);
+    if (_reset) _day = DealDay(now);
     SetDeals(!_reset);
     _resetTime = NextReset(now + 1, resetHour);
+}
+
+int64_t DailyDeals::DealDay(int64_t utcMs) const {
+    return MenuDailyMissions::DayOf(utcMs, std::clamp(resetHour, 0, 23));
+}
+
+bool DailyDeals::DueAtWake(int64_t now) {
+    const Toolbelt::VnManager* services = vnManager();
+    if (services && services->IsFirstTimeAppLaunched()) return true;
+    DataManager* d = dataManager();
+    // A save of a version that kept no day: when its deals were drawn is unknown, so they are
+    // drawn afresh once rather than risk yesterday's, still marked bought, for another day.
+    if (!d || !d->HasKey(DAILY_DEALS_DAY)) return true;
+    const int64_t today = DealDay(now);
+    const int64_t stored = d->GetInt(DAILY_DEALS_DAY);
+    if (stored > today + kMaxDaysAhead) {
+        engine::Log::Error("daily deals: the stored day {} is far past the clock's day {}; new deals", stored,
+                           today);
+        return true;
+    }
+    // A clock set back (stored later than today) waits for the day on offer to pass.
+    _day = stored;
+    return stored < today;
 }
 
 void DailyDeals::OnDestroy() {
@@ -66,7 +84,12 @@ void DailyDeals::OnDestroy() {
 
 void DailyDeals::Update() {
     const int64_t now = world().clock().NowMs();
-    if (now >= _resetTime) Draw(now);
+    if (now >= _resetTime) {
+        if (DealDay(now) > _day)
+            Draw(now);
+        else
+            _resetTime = NextReset(now + 1, resetHour);  // a clock set back: the day on offer is not over
+    }
     // A clock set back leaves the next draw more than a day away: count to the nearest one instead,
     // without drawing.
     if (_resetTime - now > kDayMs) _resetTime = NextReset(now + 1, resetHour);
@@ -80,12 +103,14 @@ void DailyDeals::Update() {
 
 void DailyDeals::Draw(int64_t now) {
     _reset = true;
+    _day = DealDay(now);
     SetDeals(false);
     _resetTime = NextReset(now + 1, resetHour);
 }
 
 void DailyDeals::ResetDailyDeals() {
     _reset = true;
+    _day = DealDay(world().clock().NowMs());
     SetDeals(false);
 }
 
@@ -117,7 +142,9 @@ void DailyDeals::OnSave() {
             saves.push_back(slot->ToSave());
         else
             saves.push_back({0, -1, false});
+    // The deals first: a crash between the two writes only brings a fresh draw.
     d->SetArray(DAILY_DEALS, saves);
+    d->SetInt(DAILY_DEALS_DAY, static_cast<int>(_day));
 }
 
 }  // namespace Vornik

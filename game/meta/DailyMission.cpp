@@ -276,7 +276,7 @@ void DailyMission::UpdateRewards() {
     engine::Text* t = tReward.Get();
     if (!t) return;
     if (coinsR.value > 0)
-        t->SetText(BigNumberFormatter::Format(GetRewardAmount(), BigNumberFormatter::BASE_FORMAT));
+        t->SetText(BigNumberFormatter::Format(GetRewardAmount()));
     else
         t->SetText(std::to_string(gemsReward));
 }

@@ -75,9 +75,7 @@ void ItemShop::Start() {
 }
 
 void ItemShop::OnClickBuy() {
-    if (bought || _itemReward.IsEmpty()) return;
-    Player* p = player();
-    if (p && p->CanBuyWithGems(gemPrices)) Buy();
+    Buy();
 }
 
 const std::vector<engine::TemplateRef>* ItemShop::PoolFor(int level) const {
@@ -165,8 +163,8 @@ void ItemShop::Buy() {
     // A second click in the frame of the first must not pay twice.
     if (bought || _itemReward.IsEmpty()) return;
     Player* p = player();
-    if (!p) return;
-    p->UseGems(gemPrices);
+    if (!p || !p->BuyWithGems(*this, gemPrices)) return;
+    Cue("buy");
     bought = true;
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);

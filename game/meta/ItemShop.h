@@ -55,7 +55,7 @@ public:
     void SetReward(int forceLevel, int forceIndex, bool forceBought);
     // Rebuilds the display copy and the bought look.
     void CreateItem();
-    // Pays and sends the batch on its way; the caller has checked the gems.
+    // Pays and sends the batch on its way; nothing without the gems (the missing-gems pop-up shows).
     void Buy();
 
     // The pool a deal drawn at `level` comes from.

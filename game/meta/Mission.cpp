@@ -66,7 +66,7 @@ void Mission::Start() {
     if (coinsR.value > 0) {
         if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
         if (engine::Text* t = tReward.Get())
-            t->SetText(BigNumberFormatter::Format(coinsR, BigNumberFormatter::BASE_FORMAT));
+            t->SetText(BigNumberFormatter::Format(coinsR));
     } else if (engine::Text* t = tReward.Get()) {
         t->SetText(std::to_string(gemsReward));
     }

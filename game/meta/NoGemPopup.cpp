@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
+#include "game/flow/PopupQueue.h"
 #include "game/meta/MenuShop.h"
 
 #include <cstdlib>
@@ -37,7 +38,7 @@ void NoGemPopup::Init(int missingAmount) {
         gameObject()->SetParent(above, true);
         gameObject()->SetSiblingIndex(static_cast<int>(above->childCount()) - 1);
     }
-    gameObject()->SetActive(true);
+    PopupQueue::ShowActivation(*this, gameObject(), PopupPriority::MissingGems);
     if (engine::Text* t = text.Get())
         t->SetText("You need " + std::to_string(std::abs(missingAmount)) + " more gems!");
 }

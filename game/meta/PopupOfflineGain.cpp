@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/flow/PopupQueue.h"
 #include "game/framework/BigNumberFormatter.h"
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
@@ -62,9 +63,16 @@ void PopupOfflineGain::Wake() {
     _minutes = engine::Clock::SecondsBetween(last, now) / kSecondsPerMinute;
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
     _amount = show ? Amount(baseCoin, multiplicator, d->GetLevel(), _minutes) : BigNumber();
-    if (engine::GameObject* p = popup.Get()) p->SetActive(show);
+    if (engine::GameObject* p = popup.Get()) {
+        p->SetActive(false);
+        // The back key collects too: closing it any other way would forfeit the coins.
+        if (PopupQueue* q = show ? PopupQueue::Of(*this) : nullptr)
+            q->RequestActivation(p, PopupPriority::WelcomeBack, [this] { Collect(); });
+        else
+            p->SetActive(show);
+    }
     if (engine::Text* t = tAmount.Get())
-        t->SetText(BigNumberFormatter::Format(_amount, BigNumberFormatter::BASE_FORMAT));
+        t->SetText(BigNumberFormatter::Format(_amount));
     if (engine::Button* b = bGet.Get()) b->onClick.AddListener(this, [this] { Collect(); });
 }
 

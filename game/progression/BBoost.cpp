@@ -91,7 +91,7 @@ void BBoost::Buy() {
         engine::Log::Warn("boost button: no player in the scene");
         return;
     }
-    if (IsBoosting()) return;
+    if (IsBoosting() || p->IsBuying(*this)) return;
     if (!p->CanBuyWithGems(gemPrice)) return;  // the missing-gems pop-up is up
     Boost(kBoostFactor, static_cast<float>(duration));
     // Charged only once the speed is really on: without a time manager the entry never takes.
@@ -101,7 +101,13 @@ void BBoost::Buy() {
         UpdateButton();
         return;
     }
-    p->UseGems(gemPrice);
+    if (!p->BuyWithGems(*this, gemPrice)) {
+        engine::Log::Error("boost button: the gems could not be taken; the boost is stopped");
+        TimeManager::Remove(_timeScaler);
+        _timeScaler = TimeScaler{};
+        UpdateButton();
+        return;
+    }
     if (DataManager* d = dataManager()) d->SetString(BOOST_END, engine::Clock::FormatIso(EndMs(duration)));
     if (Game* g = game()) g->EventBoost();
 }

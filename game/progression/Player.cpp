@@ -193,7 +193,7 @@ void Player::AddCoins(BigNumber coins) {
 }
 
 std::string Player::GetCoinsFormated() const {
-    return BigNumberFormatter::Format(_coins, BigNumberFormatter::BASE_FORMAT);
+    return BigNumberFormatter::Format(_coins);
 }
 
 // --- gems and disks ---
@@ -246,6 +246,44 @@ void Player::UseDisk(int amount) {
     RefreshDisks();
 }
 
+Player::Purchase* Player::FindPurchase(const engine::Component& buyer) {
+    // Buyers that are gone free their place on the way.
+    std::erase_if(_purchases, [](const Purchase& p) { return !engine::Object::Resolve(p.buyer); });
+    for (Purchase& p : _purchases)
+        if (p.buyer == buyer.Id()) return &p;
+    return nullptr;
+}
+
+bool Player::IsBuying(const engine::Component& buyer) const {
+    for (const Purchase& p : _purchases)
+        if (p.buyer == buyer.Id()) return p.held || p.frame == world().time.frameCount;
+    return false;
+}
+
+void Player::MarkBusy(const engine::Component& buyer, bool held) {
+    Purchase* p = FindPurchase(buyer);
+    if (!p) p = &_purchases.emplace_back(Purchase{buyer.Id()});
+    p->frame = world().time.frameCount;
+    p->held = held;
+}
+
+bool Player::BuyWithGems(const engine::Component& buyer, int price, bool holdBusy) {
+    if (IsBuying(buyer) || !CanBuyWithGems(price)) return false;
+    MarkBusy(buyer, holdBusy);
+    UseGems(price);
+    return true;
+}
+
+bool Player::BeginPurchase(const engine::Component& buyer) {
+    if (IsBuying(buyer)) return false;
+    MarkBusy(buyer, true);
+    return true;
+}
+
+void Player::EndPurchase(const engine::Component& buyer) {
+    if (Purchase* p = FindPurchase(buyer)) p->held = false;
+}
+
 MenuGame* Player::Hud() const {
     const Game* g = game();
     return g ? g->menuGame.Get() : nullptr;
@@ -285,13 +323,23 @@ int Player::UpgradeLevel(int row) const {
                 : kUnsavedUpgradeLevel;
 }
 
+int Player::StatLevel(int row) const {
+    const int level = UpgradeLevel(row);
+    const std::string title = UpgradeTitle(row);
+    const DataManager* data = dataManager();
+    if (title.empty() || !data) return level;
+    const long long disk = data->GetInt(title + UpStats::DISK_LEVEL_SUFFIX, UpStats::kFirstLevel);
+    const long long sum = static_cast<long long>(level) + std::max<long long>(0, disk - UpStats::kFirstLevel);
+    return static_cast<int>(std::min<long long>(sum, INT_MAX));
+}
+
 void Player::SetStats() {
     const Character* c = hero();
     const StatsManager* stats = c ? c->gameObject()->GetComponent<StatsManager>() : nullptr;
     const auto stat = [stats](StatType type, float fallback) {
         return stats ? stats->ValueOr(type, fallback) : fallback;
     };
-    const auto level = [this](int row) { return static_cast<float>(UpgradeLevel(row)); };
+    const auto level = [this](int row) { return static_cast<float>(StatLevel(row)); };
 
     const float a = kBaseDamage + _damagesPerLevels * level(kDamageRow);
     damages = stat(StatType::AttackDamageMultiplier, 1) * (a + a * bonusDMG.value() / kPercent);

@@ -102,6 +102,18 @@ public:
     void AddDisk(int disk);
     void UseDisk(int amount);
 
+    // --- gem purchases ---
+    // Every button that spends gems pays through here. A buyer (the button's component) that has
+    // paid is busy, and never charged again while it is: until EndPurchase with `holdBusy` (a
+    // summon's prizes take a second or two to come out, and taps meanwhile must not pay for
+    // batches that cannot run), else for the rest of the frame. False when the buyer is busy or
+    // the gems fall short (then the missing-gems pop-up is due, as with CanBuyWithGems).
+    bool BuyWithGems(const engine::Component& buyer, int price, bool holdBusy = false);
+    // Makes a buyer busy without a payment (a purchase an advert pays for); false if it already is.
+    bool BeginPurchase(const engine::Component& buyer);
+    void EndPurchase(const engine::Component& buyer);
+    bool IsBuying(const engine::Component& buyer) const;
+
     // --- team and numbers ---
     // Recomputes the combat numbers from the upgrade levels, the hero's stats and the boosts, then
     // (after a short random delay) saves and rebuilds the allies.
@@ -117,6 +129,9 @@ public:
     std::string UpgradeTitle(int row) const;
     // The saved level of the upgrade row at that position; 0 when there is no row there.
     int UpgradeLevel(int row) const;
+    // The level the stat of that row is computed from: the row's level plus the levels bought on
+    // the challenges' disk-priced row of the same title.
+    int StatLevel(int row) const;
     // Writes the coins; run by the data store's save signal.
     void Save();
 
@@ -137,7 +152,17 @@ private:
     void RefreshDisks();
     void SetClampedInt(const char* key, long long value);
 
+    // Buyers busy with a purchase: held until EndPurchase, or only during the frame they paid in.
+    struct Purchase {
+        engine::ObjectId buyer;
+        int64_t frame = 0;
+        bool held = false;
+    };
+    Purchase* FindPurchase(const engine::Component& buyer);
+    void MarkBusy(const engine::Component& buyer, bool held);
+
     BigNumber _coins;
+    std::vector<Purchase> _purchases;
     int _teamMax = 1;
     engine::RoutineHandle _pendingSaveTeam;
 

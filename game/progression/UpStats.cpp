@@ -125,7 +125,7 @@ void UpStats::UpdateUpgrade() {
     if (engine::Text* t = tPrice.Get())
         t->SetText(IsDiskPriced()
                        ? std::to_string(DiskPrice(level))
-                       : BigNumberFormatter::Format(CoinPrice(level), BigNumberFormatter::BASE_FORMAT));
+                       : BigNumberFormatter::Format(CoinPrice(level)));
     if (engine::Text* t = tTitle.Get())
         t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
     const bool affordable = CanAfford();

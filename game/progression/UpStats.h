@@ -19,12 +19,17 @@ class ButtonUpStats;
 class MenuGame;
 
 // One stat upgrade row: shows a stat, the row's level and the price of the next level, and buys
-// that level. The level is saved under title + "Level" and read back by Player::SetStats, so a
-// purchase is what makes the fighters stronger. Coin rows grow geometrically (basePrice ×
-// priceMultiplier^(L−1)); rows with a positive diskPriceBase cost L × diskPriceBase disks.
+// that level. The level is saved under title + "Level" (a disk-priced row's under title +
+// "ChallengeLevel") and read back by Player::SetStats, so a purchase is what makes the fighters
+// stronger; the levels bought on a disk row add to the stat of the coin row of the same title. Coin rows grow
+// geometrically (basePrice × priceMultiplier^(L−1)); rows with a positive diskPriceBase cost L ×
+// diskPriceBase disks.
 class UpStats : public VnBehaviour {
 public:
     static constexpr const char* LEVEL_SUFFIX = "Level";
+    // Disk-priced rows keep their level under title + this, apart from the coin row of the same
+    // title: shared, the disk price would follow the coin row's level out of reach.
+    static constexpr const char* DISK_LEVEL_SUFFIX = "ChallengeLevel";
     static constexpr const char* ACTION_TRIGGER = "Action";
     // Every row starts at this level; 0 in the store means "never saved".
     static constexpr int kFirstLevel = 1;
@@ -83,7 +88,7 @@ protected:
     void SetStatsText(const std::string& text);
 
 private:
-    std::string LevelKey() const { return title + LEVEL_SUFFIX; }
+    std::string LevelKey() const { return title + (IsDiskPriced() ? DISK_LEVEL_SUFFIX : LEVEL_SUFFIX); }
     void SpawnFx();
 
     engine::Ref<engine::UiImage> _image;

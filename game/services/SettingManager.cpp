@@ -97,7 +97,9 @@ void SettingManager::Start() {
         if (VnManager* f = vnManager(); f && f->adsManager()) f->adsManager()->DisplayGDPR();
     });
     OnClick(bSoundEffect, this, [this] {
-        if (VnManager* f = vnManager(); f && f->dataManager()) f->dataManager()->ToggleSoundEffect();
+        VnManager* f = vnManager();
+        if (f && f->dataManager()) f->dataManager()->ToggleSoundEffect();
+        if (SoundManager* s = f ? f->soundManager() : nullptr) s->CheckStartStopEffects();
         UpdateIHM();
     });
     OnClick(bSoundMusic, this, [this] {

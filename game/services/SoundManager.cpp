@@ -5,8 +5,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/SoundDevice.h"
+#include "engine/ui/ButtonTaps.h"
+#include "game/services/CueTable.h"
 #include "game/services/VnDataManager.h"
 #include "game/services/VnManager.h"
+
+#include <algorithm>
 
 namespace Vornik::Toolbelt {
 
@@ -22,6 +26,10 @@ bool SoundManager::MusicAllowed() const {
 }
 
 void SoundManager::Start() {
+    // Taps are answered here, once for every button, rather than by each feature.
+    world().Service<engine::ButtonTaps>().onTap.AddListener(this, [this](bool taken) {
+        if (VnManager* m = vnManager()) m->Cue(taken ? kTapCue : kLockedTapCue);
+    });
     const VnManager* m = vnManager();
     if (m && m->vnConfig.SoundMusic && !m->vnConfig.Music.empty())
         PlayMusic(m->vnConfig.Music, m->vnConfig.MusicVolume);
@@ -72,12 +80,34 @@ void SoundManager::StopMusic() {
     Audio().StopMusic();
 }
 
-bool SoundManager::PlayEffect(std::string_view name, float volume) {
+bool SoundManager::EffectsAllowed() const {
     const VnManager* m = vnManager();
     if (m && !m->vnConfig.SoundEffect) return false;
     const VnDataManager* d = m ? m->dataManager() : nullptr;
-    if (d && !d->GetSoundEffect()) return false;
+    return !d || d->GetSoundEffect();
+}
+
+bool SoundManager::PlayEffect(std::string_view name, float volume) {
+    if (!EffectsAllowed()) return false;
     return Audio().PlayEffect(name, volume);
+}
+
+bool SoundManager::PlayCue(const Cue& cue) {
+    if (cue.sounds.empty() || !EffectsAllowed()) return false;
+    CuePlayback& p = _cuePlaybacks[cue.name];
+    const double now = world().time.unscaledTime;
+    const bool inBurst = now - p.lastAsked <= cue.burst;
+    p.lastAsked = now;
+    if (!inBurst) p.step = 0;
+    if (now - p.lastHeard < cue.minInterval) return false;
+    p.lastHeard = now;
+    const std::string& sound = cue.sounds[std::min(p.step, cue.sounds.size() - 1)];
+    ++p.step;
+    return Audio().PlayEffect(sound, cue.volume);
+}
+
+void SoundManager::CheckStartStopEffects() {
+    if (!EffectsAllowed()) Audio().StopEffects();
 }
 
 }  // namespace Vornik::Toolbelt

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace engine {
 class Audio;
@@ -13,6 +14,8 @@ class GameObject;
 
 namespace Vornik::Toolbelt {
 
+struct Cue;
+
 // The music loop and the sound effects, through the engine's audio. Music plays only while the
 // configuration's SoundMusic flag and the player's music switch are both on, and not while an
 // advert holds it or the application is in the background; effects only while SoundEffect and the
@@ -20,6 +23,8 @@ namespace Vornik::Toolbelt {
 class SoundManager : public BaseManager {
 public:
     static constexpr const char* kMusicSourceName = "AudioSourceMusics";
+    static constexpr const char* kTapCue = "button.tap";
+    static constexpr const char* kLockedTapCue = "button.locked";
 
     // Pauses or resumes the music at once to match the player's switch (after a toggle).
     void CheckStartStopMusic();
@@ -33,6 +38,13 @@ public:
     void StopMusic();
     // Plays a short effect by name ("click", "coin"...); false when effects are off or unknown.
     bool PlayEffect(std::string_view name, float volume = 1);
+    // A cue's sound, within its rate limit; a run of requests inside its burst walks up its sounds.
+    // False when effects are off, the cue has no sound, or it came too soon.
+    bool PlayCue(const Cue& cue);
+    // Effects may be heard now: the configuration's flag and the player's switch are both on.
+    bool EffectsAllowed() const;
+    // The player switched effects off: those still sounding stop at once.
+    void CheckStartStopEffects();
 
     // Music may be heard now.
     bool MusicAllowed() const;
@@ -45,6 +57,12 @@ private:
     void ApplyMusic();
 
     engine::Ref<engine::GameObject> _audioSourceMusics;
+    struct CuePlayback {
+        double lastHeard = -1e9;  // real seconds
+        double lastAsked = -1e9;  // real seconds
+        size_t step = 0;          // next sound of the burst
+    };
+    std::unordered_map<std::string, CuePlayback> _cuePlaybacks;
     bool _heldByAdvert = false;
     bool _inBackground = false;
 };

@@ -2,10 +2,17 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Platform.h"
+#include "game/services/CueTable.h"
 #include "game/services/VnDataManager.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik::Toolbelt {
+
+bool VibrationManager::PlayCue(const Cue& cue) {
+    if (cue.haptic.empty()) return false;
+    const std::optional<engine::HapticType> type = CueTable::HapticByName(cue.haptic);
+    return type && SmartImpact(*type, cue.hapticInterval, cue.name);
+}
 
 bool VibrationManager::SmartImpact(engine::HapticType impact, float delta, const std::string& key) {
     const VnManager* m = vnManager();

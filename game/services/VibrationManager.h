@@ -7,6 +7,8 @@
 
 namespace Vornik::Toolbelt {
 
+struct Cue;
+
 // Every haptic request of the game goes through here. Nothing is felt unless the configuration's
 // Vibration flag and the player's switch are on; and a request is dropped while its key (the
 // haptic's name, a hyphen and the caller's key, "LightImpact-coin") is still within the `delta`
@@ -40,6 +42,8 @@ public:
     void Warning(float delta = 0, const std::string& key = "") {
         SmartImpact(engine::HapticType::Warning, delta, key);
     }
+    // A cue's haptic, under the key of the cue's name with the cue's interval. Whether it was felt.
+    bool PlayCue(const Cue& cue);
     // Returns whether the haptic was played.
     bool SmartImpact(engine::HapticType impact, float delta, const std::string& key);
 

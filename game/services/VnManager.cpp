@@ -121,6 +121,16 @@ void VnManager::Wake() {
     ToolbeltLog("VnManager : Initialize !");
 }
 
+void VnManager::Cue(std::string_view name) {
+    const Toolbelt::Cue* cue = cueTable.Find(name);
+    if (!cue) {
+        if (_unknownCues.emplace(name).second) engine::Log::Warn("[Toolbelt] no cue named \"{}\"", name);
+        return;
+    }
+    if (SoundManager* s = soundManager()) s->PlayCue(*cue);
+    if (VibrationManager* v = vibrationManager()) v->PlayCue(*cue);
+}
+
 void VnManager::LoadConfig() {
     if (_vnConfigAsset.IsEmpty()) {
         engine::Log::Error("[Toolbelt] VnManager has no configuration asset; using the defaults");
@@ -130,6 +140,11 @@ void VnManager::LoadConfig() {
     if (!VnConfig::Load(world(), _vnConfigAsset.path, vnConfig, errors))
         for (const std::string& e : errors)
             engine::Log::Error("[Toolbelt] configuration: {} (defaults used)", e);
+    if (_cuesAsset.IsEmpty()) return;
+    errors.clear();
+    if (!CueTable::Load(world(), _cuesAsset.path, cueTable, errors))
+        for (const std::string& e : errors)
+            engine::Log::Error("[Toolbelt] cues: {} (the game runs without them)", e);
 }
 
 int VnManager::GetPlayerLaunchCount() const {

@@ -2,10 +2,13 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "game/services/BaseManager.h"
+#include "game/services/CueTable.h"
 #include "game/services/VnConfig.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace Vornik::Toolbelt {
 
@@ -49,6 +52,9 @@ public:
     // Loaded from the asset named by the scene's "vnConfig" when the facade wakes; the defaults
     // (with an error logged) when the file is missing or wrong.
     VnConfig vnConfig;
+    // The game's moments and how they sound and feel, from the asset named by "cues"; empty (every
+    // cue unknown, nothing heard or felt) without one.
+    CueTable cueTable;
 
     ABTestingManager* abTestingManager() const;
     AdsManager* adsManager() const;
@@ -80,7 +86,15 @@ public:
     static bool ParseDay(const std::string& text, int64_t& dayNumber);
 
     void Wake() override;
-    void Fields(engine::FieldVisitor& v) override { v("vnConfig", _vnConfigAsset); }
+    // Something happened that the player should hear or feel ("coin", "hit.blade"): its sound through
+    // the sound component, its haptic through the vibration component, each behind its own setting
+    // and rate limit. A name the table lacks is logged once and otherwise ignored.
+    void Cue(std::string_view name);
+
+    void Fields(engine::FieldVisitor& v) override {
+        v("vnConfig", _vnConfigAsset);
+        v("cues", _cuesAsset);
+    }
 
 private:
     void LoadConfig();
@@ -88,6 +102,8 @@ private:
     void CheckRetention();
 
     engine::TemplateRef _vnConfigAsset{"Config/VnConfig"};
+    engine::TemplateRef _cuesAsset;
+    std::set<std::string, std::less<>> _unknownCues;
     bool _hasGameStarted = false;
 
     engine::Ref<ABTestingManager> _abTestingManager;

@@ -60,6 +60,10 @@ def level_map(i, biome_len, seed):
                 tpl = None  # a spawner: one of the map's kinds, drawn when the level starts
             else:
                 tpl = rnd.choice(kinds)
+                # Spitters stop out of a melee hero's reach: a step keeps one at most, or a map that
+                # drew many (map 20 had seven) is the wall of every pass.
+                if tpl == "Zombies/Spitter" and any(t == tpl for t, _ in zs):
+                    tpl = rnd.choice([k for k in kinds if k != tpl])
             zs.append((tpl, dx))
             dx += rnd.uniform(0.8, 1.5)
         steps.append(step(f"Step{s + 1}", FIRST_STEP + s * STEP_GAP, zs))

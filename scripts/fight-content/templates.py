@@ -112,6 +112,12 @@ CHARACTERS = {
     "Rookie": (12, "Normal", "Weapons/Pistol", 2),
     "Brawler": (14, "Normal", "Weapons/Bat", 4),
     "Scout": (14, "Rare", "Weapons/Revolver", 10),
+    # The middle levels' allies (their cards and rewards: roster.py).
+    "Medic": (15, "Normal", "Weapons/Pistol", 90),
+    "Trapper": (16, "Rare", "Weapons/Shotgun", 160),
+    "Mechanic": (17, "Normal", "Weapons/Crowbar", 210),
+    "Sniper": (16, "Rare", "Weapons/Carbine", 300),
+    "Veteran": (20, "Rare", "Weapons/Warhammer", 420),
     "Ranger": (16, "Epic", "Weapons/DoubleBarrel", 500),
     "Samurai": (18, "Legendary", "Weapons/Katana", 1000),
     "Reaper": (22, "Nightmare", "Weapons/Blaster", 2500),

@@ -14,8 +14,7 @@ using Vornik::VnBehaviour;
 
 namespace {
 
-class ChallengeSessionTest : public testsupport::DriverSessionTest {
-};
+class ChallengeSessionTest : public testsupport::DriverSessionTest {};
 
 TEST_F(ChallengeSessionTest, ALevelFortyPlayerWinsTheButcherAndSpendsTheDisks) {
     // Before the first frame, so the first map already starts at level 40.
@@ -57,9 +56,12 @@ TEST_F(ChallengeSessionTest, ALevelFortyPlayerWinsTheButcherAndSpendsTheDisks) {
     if (s["shopPopUp"].get<bool>()) Click("**/popupShop/card/bClose");
     Advance(0.1);
 
-    // The rewards row of the challenges panel costs 2 disks at level 1 and shares the stat's level.
+    // The rewards row of the challenges panel costs 2 disks at its level 1, a level of its own:
+    // the coin row of the same title keeps its level.
+    const int coinRow = Store("RewardsLevel");
     Click("**/menuChallenges/upStats/UpRewards/bUpgrade");
-    EXPECT_EQ(Store("RewardsLevel"), 2);
+    EXPECT_EQ(Store("RewardsChallengeLevel"), 2);
+    EXPECT_EQ(Store("RewardsLevel"), coinRow);
     EXPECT_EQ(Store("Disks"), 1);
     EXPECT_EQ(Text("**/menuChallenges/DisksPill/tDisks"), "1");
     EXPECT_EQ(Text("**/menuChallenges/upStats/UpRewards/bUpgrade/tPrice"), "4");

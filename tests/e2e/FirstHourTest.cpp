@@ -116,8 +116,6 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
-    // The coins are written only when the game goes to the background or quits.
-    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 1);
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
@@ -144,11 +142,13 @@ TEST(FirstHourTest, PastLevelFiftyTheBotMergesPlaysChallengesAndCollectsDailies)
     bool merged = false;
     for (const json& i : board["Items"]) {
         const std::string guid = i["item"]["guid"];
-        merged |= guid.size() > 2 && (guid.substr(guid.size() - 2) == "-3" || guid.substr(guid.size() - 2) == "-4");
+        merged |=
+            guid.size() > 2 && (guid.substr(guid.size() - 2) == "-3" || guid.substr(guid.size() - 2) == "-4");
     }
     EXPECT_TRUE(merged) << board.dump();
     EXPECT_GE(std::stoi(StoreGet(data.Str(), "LevelButcher1")), 2) << "a challenge won";
-    EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos) << "a daily collected";
+    EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos)
+        << "a daily collected";
 }
 
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
@@ -177,6 +177,23 @@ TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     }
     EXPECT_NE(plots[0].find("<svg"), std::string::npos);
     EXPECT_NE(plots[0].find("<polyline"), std::string::npos);
+}
+
+TEST(FirstHourTest, ADrivenAutoplaySessionWritesItsReportWhenItEnds) {
+    testsupport::TempDir dir;
+    const std::string report = dir.Str() + "/driven.json";
+    // Ended by the quit request once, and by the end of input once: both are a session's end.
+    for (const std::string quit : {"{\"cmd\":\"quit\"}\n", ""}) {
+        std::remove(report.c_str());
+        ChildRun r = Vornik("--driver --autoplay --seed 5 --data " + dir.Str() + "/data --report " + report,
+                            "{\"cmd\":\"advance\",\"seconds\":40}\n" + quit);
+        ASSERT_EQ(r.code, 0) << r.out;
+        const std::string text = Slurp(report);
+        ASSERT_FALSE(text.empty()) << "quit request: " << !quit.empty();
+        const json parsed = json::parse(text);
+        EXPECT_GE(parsed["levels"].size(), 1u);
+        EXPECT_GT(parsed["end"]["gameTime"].get<double>(), 30.0);
+    }
 }
 
 TEST(FirstHourTest, AReportThatCannotBeWrittenIsABadArgument) {

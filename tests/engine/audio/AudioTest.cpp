@@ -29,8 +29,8 @@ Level Measure(const std::vector<float>& s) {
 }
 
 TEST(Synth, EveryEffectIsAudibleShortAndInRange) {
-    for (const char* name :
-         {"hit", "shot", "coin", "click", "death", "win", "lose", "upgrade", "summon", "merge"}) {
+    EXPECT_GE(Synth::EffectNames().size(), 10u);
+    for (std::string_view name : Synth::EffectNames()) {
         std::vector<float> samples;
         ASSERT_TRUE(Synth::SynthesizeEffect(name, samples)) << name;
         Level l = Measure(samples);
@@ -39,6 +39,7 @@ TEST(Synth, EveryEffectIsAudibleShortAndInRange) {
         EXPECT_LE(l.peak, 1.0f) << name;
         EXPECT_LT(samples.size(), size_t{Synth::kSampleRate} * 2) << name << " should be short";
         EXPECT_LT(std::fabs(samples.back()), 0.01f) << name << " ends without a click";
+        EXPECT_LT(std::fabs(samples.front()), 0.01f) << name << " starts without a click";
     }
     std::vector<float> samples{1, 2};
     EXPECT_FALSE(Synth::SynthesizeEffect("kazoo", samples));

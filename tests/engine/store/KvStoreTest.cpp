@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -333,6 +334,234 @@ TEST_F(KvStoreTest, TwoDamagedFilesInOneSecondBothSurvive) {
         ASSERT_TRUE(_store.Open(StorePath()).Ok());
     }
     EXPECT_EQ(DamagedFiles().size(), 2u);
+}
+
+// Reads one key straight from the file, past the store's memory: what a crash would leave.
+std::optional<std::string> InFile(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+TEST_F(KvStoreTest, ABatchReachesTheFileOnlyWhenTheOutermostOneEnds) {
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    {
+        KvStore::Batch outer(_store);
+        _store.SetInt("paid", 5);
+        {
+            KvStore::Batch inner(_store);
+            _store.SetInt("bought", 1);
+            _store.DeleteKey("paid");
+            _store.SetInt("paid", 6);
+        }
+        EXPECT_EQ(_store.GetInt("paid"), 6);  // reads see the batch at once
+        EXPECT_EQ(InFile(StorePath(), "paid"), std::nullopt);
+        EXPECT_EQ(InFile(StorePath(), "bought"), std::nullopt);
+        EXPECT_EQ(_store.UnsavedCount(), 2u);
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(InFile(StorePath(), "paid"), "6");
+    EXPECT_EQ(InFile(StorePath(), "bought"), "1");
+    EXPECT_EQ(_store.UnsavedCount(), 0u);
+    EXPECT_FALSE(_store.EndBatch());  // unbalanced: refused, nothing breaks
+}
+
+// The child pays and buys in one batch, again and again, with a plain write between batches; killed at
+// any moment, the file never shows one without the other.
+TEST_F(KvStoreTest, AKillNineNeverSplitsABatch) {
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 6; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            KvStore store;
+            if (!store.Open(StorePath()).Ok()) _exit(3);
+            for (int32_t i = store.GetInt("bought");; ++i) {
+                {
+                    KvStore::Batch b(store);
+                    store.SetInt("coins", 1000000 - i);
+                    store.SetString("note", std::string(300, 'n') + std::to_string(i));
+                    store.SetInt("bought", i + 1);
+                }
+                store.SetInt("other", i);
+                if (i % 50 == 0 && write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        int32_t got = 0;
+        for (int n = 0; n < 2 && read(fds[0], &got, sizeof got) == sizeof got; ++n) {
+        }
+        usleep(std::uniform_int_distribution<int>(0, 20000)(rng));
+        kill(pid, SIGKILL);
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+
+        ASSERT_TRUE(Reopen().Ok());
+        const int32_t bought = _store.GetInt("bought");
+        EXPECT_GT(bought, 0);
+        EXPECT_EQ(_store.GetInt("coins"), 1000000 - (bought - 1)) << "round " << round;
+        EXPECT_EQ(_store.GetString("note"), std::string(300, 'n') + std::to_string(bought - 1));
+        _store.Close();
+    }
+}
+
+// A file-size limit makes the disk refuse the next commit without any test hook in the store: the same
+// failure a full disk gives. The refused keys must come back with whatever commits next.
+class RefusedWriteTest : public KvStoreTest {
+protected:
+    void SetUp() override {
+        _oldHandler = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_oldLimit);
+    }
+    void TearDown() override {
+        AllowWrites();
+        signal(SIGXFSZ, _oldHandler);
+    }
+    // The write-ahead log cannot grow past its size now.
+    void RefuseWrites() {
+        rlimit l = _oldLimit;
+        l.rlim_cur = static_cast<rlim_t>(fs::file_size(StorePath() + "-wal"));
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &l), 0);
+    }
+    void AllowWrites() { setrlimit(RLIMIT_FSIZE, &_oldLimit); }
+
+    rlimit _oldLimit{};
+    sighandler_t _oldHandler = SIG_DFL;
+};
+
+TEST_F(RefusedWriteTest, RefusedKeysStayUnsavedAndGoWithTheNextCommit) {
+    struct Retry {
+        const char* name;
+        std::function<bool(KvStore&)> commit;
+    };
+    const Retry retries[] = {
+        {"another key", [](KvStore& s) { return s.SetInt("other", 1); }},
+        {"the same value again", [](KvStore& s) { return s.SetString("big", std::string(9000, 'b')); }},
+        {"Flush", [](KvStore& s) { return s.Flush(); }},
+        {"ForceSave", [](KvStore& s) { return s.ForceSave(); }},
+        {"Close", [](KvStore& s) {
+             s.Close();
+             return true;
+         }},
+    };
+    for (const Retry& retry : retries) {
+        SCOPED_TRACE(retry.name);
+        fs::remove_all(_dir.Path());
+        fs::create_directories(_dir.Path());
+        ASSERT_TRUE(_store.Open(StorePath()).Ok());
+        _store.SetInt("level", 1);
+        RefuseWrites();
+        {
+            KvStore::Batch b(_store);
+            _store.SetInt("level", 2);
+            _store.SetString("big", std::string(9000, 'b'));
+            EXPECT_FALSE(b.Commit());
+        }
+        EXPECT_TRUE(_store.WritesFailing());
+        EXPECT_EQ(_store.UnsavedCount(), 2u);
+        EXPECT_EQ(_store.FailedCommits(), 1);
+        EXPECT_FALSE(_store.LastWriteError().empty());
+        EXPECT_EQ(_store.GetInt("level"), 2);  // the game goes on with what it has
+        EXPECT_FALSE(_store.SetInt("other", 0));  // still refused: counted, still owed
+        EXPECT_EQ(_store.FailedCommits(), 2);
+        EXPECT_EQ(InFile(StorePath(), "level"), "1");
+
+        AllowWrites();
+        EXPECT_TRUE(retry.commit(_store));
+        EXPECT_FALSE(_store.WritesFailing());
+        EXPECT_EQ(_store.UnsavedCount(), 0u);
+        ASSERT_TRUE(Reopen().Ok());
+        EXPECT_EQ(_store.GetInt("level"), 2);
+        EXPECT_EQ(_store.GetString("big").size(), 9000u);
+        _store.Close();
+    }
+}
+
+TEST_F(RefusedWriteTest, ARefusedImportChangesNothingInMemoryEither) {
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    _store.SetInt("a", 1);
+    RefuseWrites();
+    EXPECT_FALSE(_store.SetMany({{"a", int32_t{2}}, {"b", std::string(9000, 'x')}}));
+    EXPECT_EQ(_store.GetInt("a"), 1);
+    EXPECT_FALSE(_store.HasKey("b"));
+    EXPECT_EQ(_store.UnsavedCount(), 0u);
+}
+
+// A save that is missing or empty beside a backup with the player's keys is the backup's loss waiting
+// to happen: the next start would back up the new, nearly empty game over it.
+TEST_F(KvStoreTest, AMissingOrEmptySaveComesBackFromItsBackup) {
+    const std::pair<const char*, std::function<void(const std::string&)>> cases[] = {
+        {"missing", [](const std::string& p) { fs::remove(p); }},
+        {"empty", [](const std::string& p) { WriteBytes(p, ""); }},
+    };
+    for (const auto& [name, loss] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(_dir.Path());
+        fs::create_directories(_dir.Path());
+        ASSERT_TRUE(_store.Open(StorePath()).Ok());
+        _store.SetInt("LEVEL1", 40);
+        _store.SetInt("Gems1", 12);
+        ASSERT_TRUE(Reopen().Ok());  // writes the backup
+        _store.Close();
+        loss(StorePath());
+
+        OpenResult r = _store.Open(StorePath());
+        EXPECT_EQ(r.status, OpenResult::Status::RestoredFromBackup);
+        EXPECT_NE(r.message.find(name), std::string::npos) << r.message;
+        EXPECT_NE(r.message.find("backup"), std::string::npos) << r.message;
+        EXPECT_EQ(_store.GetInt("LEVEL1"), 40);
+        _store.SetInt("LEVEL1", 41);
+        ASSERT_EQ(Reopen().status, OpenResult::Status::Opened);
+        EXPECT_EQ(_store.GetInt("LEVEL1"), 41);
+        _store.Close();
+    }
+}
+
+TEST_F(KvStoreTest, ABackupWithMoreKeysThanTheSaveIsKeptAside) {
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    for (int i = 0; i < 10; ++i) _store.SetInt("k" + std::to_string(i), i);
+    ASSERT_TRUE(Reopen().Ok());  // backup: 10 keys
+    _store.DeleteAll();
+    _store.SetInt("LEVEL1", 1);
+    ASSERT_TRUE(Reopen().Ok());  // the store has 1 key: the 10-key backup goes aside, not away
+
+    std::vector<std::string> older;
+    for (const auto& e : fs::directory_iterator(_dir.Path()))
+        if (e.path().filename().string().starts_with("save.db.bak.older-")) older.push_back(e.path().string());
+    ASSERT_EQ(older.size(), 1u);
+    KvStore kept;
+    ASSERT_TRUE(kept.Open(older[0]).Ok());
+    EXPECT_EQ(kept.Keys().size(), 10u);
+    kept.Close();
+    KvStore backup;
+    ASSERT_TRUE(backup.Open(StorePath() + ".bak").Ok());
+    EXPECT_EQ(backup.Keys(), std::vector<std::string>{"LEVEL1"});
+}
+
+TEST_F(KvStoreTest, TemporaryCopiesOfEndedProcessesAreCleanedAndLiveOnesLeft) {
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    const std::string stale = StorePath() + ".bak.tmp-" + std::to_string(gone);
+    const std::string live = StorePath() + ".bak.tmp-" + std::to_string(getppid());
+    WriteBytes(stale, "x");
+    WriteBytes(live, "x");
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(live));
 }
 
 }  // namespace

@@ -168,4 +168,49 @@ TEST_F(InvocationTest, TheTierTextNamesTheNextTierAndAWinBeforeItsLevelShowsItsP
     EXPECT_NE(hud->gameObject()->parent()->FindDeep("Nothing(Clone)"), nullptr);
 }
 
+// A ×30 coin summon for 50 gems, made as the scene would make it (the batch size read at start).
+class BigSummonTest : public InvocationTest {
+protected:
+    void SetUp() override {
+        InvocationTest::SetUp();
+        resources->itemRewardsCommun = {engine::TemplateRef{"Flow/Rewards/Coins"}};
+        data->SetInt(DataManager::LEVEL, 4);
+        big = scene.world->CreateObject("Summon30")->AddComponent<Invocation>();
+        big->rewardsNb = 30;
+        big->gemPrice = 50;
+        scene.Step();
+        VnBehaviour::PLAYER.Get()->AddGems(500);
+    }
+    Invocation* big = nullptr;
+};
+
+TEST_F(BigSummonTest, TapsWhileTheBatchComesOutPayNothingAndTheButtonIsFreeAfterIt) {
+    for (int tap = 0; tap < 10; ++tap) {
+        big->Buy();
+        scene.Step();
+    }
+    EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 450);
+    EXPECT_TRUE(big->IsSummoning());
+    scene.StepSeconds(1.6f);
+    EXPECT_FALSE(big->IsSummoning());
+    EXPECT_EQ(big->rewardsNb, 30);
+    big->Buy();
+    EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 400);
+}
+
+TEST_F(BigSummonTest, TheGameSavingMidBatchPaysTheRestAtOnceWithTheCoinsWritten) {
+    big->Buy();
+    scene.StepSeconds(0.2f);
+    ASSERT_TRUE(big->IsSummoning());
+    data->OnPause(true);  // the game goes to the background: the save signal
+    EXPECT_FALSE(big->IsSummoning());
+    // Shown or not, every prize of the batch is paid and written: 30 × 5 coins per level, level 4.
+    const Player* p = VnBehaviour::PLAYER.Get();
+    EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);
+    EXPECT_NE(data->GetString(Player::COINS).find("600"), std::string::npos)
+        << data->GetString(Player::COINS);
+    scene.StepSeconds(3.5f);
+    EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);  // nothing paid twice
+}
+
 }  // namespace

@@ -113,4 +113,38 @@ TEST_F(CharacterAttackTest, ATargetExactlyAtRangeIsAttackedAndSplashReachesEvery
     EXPECT_EQ(attack->target(), nullptr);  // all of the step is dead: no target, no attack
 }
 
+TEST_F(CharacterAttackTest, ATargetStoppedOutOfReachGivesWayToAZombieInReach) {
+    Play("Fight/Four");
+    ASSERT_TRUE(StepUntil([&] { return hero()->characterMovement()->nextStep() == Step("StepA"); }, 5));
+    hero()->characterMovement()->SetEnabled(false);
+    map_()->ChangeSpeed(0);
+    scene.StepSeconds(0.4f);
+    std::vector<Zombie*> step = ZombiesOf("StepA");
+    ASSERT_EQ(step.size(), 2u);
+    for (Zombie* z : step) {
+        z->zombieMovement()->SetCanMove(false);
+        z->zombieAttack()->SetEnabled(false);
+    }
+    CharacterAttack* attack = hero()->characterAttack();
+    const float range = hero()->equippedWeapon()->attackRange;  // the fist: 1.5
+    Zombie* ranged = step[0];
+    Zombie* melee = step[1];
+    // The ranged one came first and stopped 2.4 away; the melee one is still on its way.
+    ranged->gameObject()->SetPosition({2.4f, 0, 0});
+    melee->gameObject()->SetPosition({4, 0, 0});
+    hero()->setState(CharacterState::Fight);
+    scene.Step(3);
+    ASSERT_EQ(attack->target(), ranged);
+    EXPECT_TRUE(attack->canAttack());  // nobody in reach: nothing to do yet
+
+    // The melee one walks up to the hero: the hero turns to it rather than stand and take it.
+    melee->gameObject()->SetPosition({range - 0.5f, 0, 0});
+    scene.Step();
+    EXPECT_EQ(attack->target(), melee);
+    EXPECT_FALSE(attack->canAttack());
+    melee->TakeDamages(1e6f);
+    scene.Step(2);
+    EXPECT_EQ(attack->target(), ranged);  // back to the one left
+}
+
 }  // namespace

@@ -17,9 +17,32 @@ namespace {
 
 class MenuWinTest : public flowtest::MenusFixture {
 protected:
+    friend void WinAndLeaveEarly(MenuWinTest& t, bool bySave);
     engine::GameObject* Finger(int i) const { return hud->fingers[static_cast<size_t>(i)].Get(); }
     Player* player() const { return VnBehaviour::PLAYER.Get(); }
 };
+
+void WinAndLeaveEarly(MenuWinTest& t, bool bySave) {
+    t.Veteran(4);
+    t.resources->itemRewardsCommun = {engine::TemplateRef{"Flow/Rewards/Coins"}};
+    t.Begin();
+    Player* p = t.player();
+    p->rewardsNb = 48;
+    t.game->Win();
+    t.scene.StepSeconds(0.25f);
+    ASSERT_GT(t.win->rewardsWaiting(), 30);
+    if (bySave)
+        t.data->OnPause(true);
+    else
+        t.win->bNext.Get()->Click();
+    EXPECT_EQ(t.win->rewardsWaiting(), 0);
+    BigNumber stored;
+    ASSERT_TRUE(FromJson(t.data->GetString(Player::COINS), stored));
+    EXPECT_DOUBLE_EQ(stored.value, p->Coins().value);
+    EXPECT_GE(stored.value, 30 * 5 * 4);
+    t.scene.StepSeconds(3.5f);
+    EXPECT_DOUBLE_EQ(p->Coins().value, 48 * 5 * 4);
+}
 
 TEST_F(MenuWinTest, FirstWinPaysTheFirstWeaponFirstAndPointsAtItThreeSecondsLater) {
     Begin();
@@ -85,6 +108,36 @@ TEST_F(MenuWinTest, RewardsComeOneEveryFiftiethOfASecondAndPayOnArrival) {
     scene.StepSeconds(3);
     EXPECT_TRUE(Rewards().empty());
     EXPECT_DOUBLE_EQ(player()->Coins().value, 8 * 5 * 4);
+}
+
+// 48 prizes of 5 coins a level at level 4, and the menu goes a quarter of a second in, by its
+// button or by the game saving: the prizes still waiting are paid and written at once, those in
+// flight land later, and nothing is paid twice.
+void WinAndLeaveEarly(MenuWinTest& t, bool bySave);
+
+TEST_F(MenuWinTest, RewardsWaitingWhenNextIsPressedArePaidAtOnce) {
+    WinAndLeaveEarly(*this, false);
+}
+
+TEST_F(MenuWinTest, RewardsWaitingWhenTheGameSavesArePaidAtOnce) {
+    WinAndLeaveEarly(*this, true);
+}
+
+TEST_F(MenuWinTest, AnyBatchComesOutWithinTheMenusTime) {
+    for (int n : {8, 92, 400}) {
+        SCOPED_TRACE(n);
+        EXPECT_LE(MenuWin::RewardCadence(n), MenuWin::kRewardCadence);
+        EXPECT_LE(MenuWin::RewardCadence(n) * static_cast<float>(n - 1), MenuWin::kRewardWindow + 1e-4f);
+    }
+    // 92 rewards at level 700: every one has come out before the menu goes home.
+    Veteran(700);
+    resources->itemRewardsCommun = {engine::TemplateRef{"Flow/Rewards/Coins"}};
+    Begin();
+    player()->rewardsNb = 92;
+    game->Win();
+    scene.StepSeconds(MenuWin::kRewardWindow + 0.05f);
+    EXPECT_EQ(win->rewardsShown(), 92);
+    EXPECT_EQ(win->rewardsWaiting(), 0);
 }
 
 TEST_F(MenuWinTest, AWonChallengePaysThreeDisksAndNoLevelRewards) {

@@ -16,6 +16,7 @@
 
 using Vornik::BigNumber;
 using Vornik::BigNumberFormatter;
+using Vornik::Notation;
 
 namespace {
 
@@ -324,17 +325,35 @@ TEST(BigNumberFormatterTest, FormatTable) {
         {N(1.5, 3), "1.5K"},
         {N(123.456789, 6), "123.5M"},
         {N(999, 0), "999.0"},
-        {N(500, -3), "500.0K"},  // negative exponents take the same suffix
+        // Below 1 a number reads as the decimal it is, never with a thousands suffix.
+        {N(500, -3), "0.5"},
+        {N(50, -3), "0.1"},
+        {N(4, -3), "0.0"},
+        {N(999.96, -3), "1.0"},
+        {N(1, -2073), "0.0"},
+        {N(1, kExpMin), "0.0"},
+        {N(-500, -3), "-0.5"},
+        // A mantissa that rounds to 1000.0 reads as the next suffix.
+        {N(999.94, 3), "999.9K"},
+        {N(999.95, 3), "1.0M"},
+        {N(999.96, 3), "1.0M"},
+        {N(999.96, 0), "1.0K"},
+        {N(999.99, 42), "1.0aa"},
+        {N(-999.96, 3), "-1.0M"},
+        // Unnormalised mantissas are read at their own magnitude.
+        {N(5000, 3), "5.0M"},
+        {N(0.5, 3), "500.0"},
+        {N(1e20, 0), "100.0Q"},
         {N(1, 45), "1.0aa"},
         {N(1, 48), "1.0ab"},
         {N(1, 123), "1.0ba"},
-        {N(999.96, 3), "1000.0K"},  // not renormalised for display
         {N(2, 15), "2.0q"},
         {N(7, 1), "7.0"},
         {N(1, 2070), "1.0zz"},
+        {N(999.99, 2070), "1.0e+2073"},
         {N(1, 2073), "1.0e+2073"},
-        {N(1, -2073), "1.0e-2073"},
         {N(0, 0), "0.0"},
+        {N(0, 45), "0.0"},
         {N(-999, 0), "-999.0"},
         // Rounding half away from zero on 15 significant digits.
         {N(2.25, 0), "2.3"},
@@ -343,25 +362,73 @@ TEST(BigNumberFormatterTest, FormatTable) {
         {N(0.05, 0), "0.1"},
         {N(0.04, 0), "0.0"},
         {N(-0.04, 0), "0.0"},
-        {N(0.0004, 0), "0.0"},
         {N(9.95, 0), "10.0"},
-        {N(1234567.25, 0), "1234567.3"},
-        {N(1e20, 0), "100000000000000000000.0"},
-        {N(1, kExpMin), "1.0e-9223372036854775808"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BigNumberFormatter::Format(c.n, BigNumberFormatter::BASE_FORMAT), c.text)
             << "(" << c.n.value << ", " << c.n.exponent << ")";
     }
-    const char* suffixes[] = {"", "K", "M", "B", "t", "q", "Q", "s", "S", "o", "n", "d", "U", "D", "T"};
+    // Both sides of every suffix's boundary: the last mantissa that stays, the first that rolls.
+    const char* suffixes[] = {"", "K", "M", "B", "t", "q", "Q", "s", "S", "o", "n", "d", "U", "D", "T", "aa"};
     for (int i = 0; i < 15; ++i) {
         EXPECT_EQ(BigNumberFormatter::Format(N(1, 3 * i), BigNumberFormatter::BASE_FORMAT),
                   std::string("1.0") + suffixes[i]);
+        EXPECT_EQ(BigNumberFormatter::Format(N(999.9, 3 * i), BigNumberFormatter::BASE_FORMAT),
+                  std::string("999.9") + suffixes[i]);
+        EXPECT_EQ(BigNumberFormatter::Format(N(999.97, 3 * i), BigNumberFormatter::BASE_FORMAT),
+                  std::string("1.0") + suffixes[i + 1]);
     }
     BigNumber nan;
     nan.value = kNaN;
     EXPECT_EQ(BigNumberFormatter::Format(nan, BigNumberFormatter::BASE_FORMAT), "0.0");
-    EXPECT_EQ(BigNumberFormatter::Format(N(kMax, 0), BigNumberFormatter::BASE_FORMAT).size(), 311u);
+    EXPECT_EQ(BigNumberFormatter::Format(N(kMax, 0), BigNumberFormatter::BASE_FORMAT), "179.8dj");
+}
+
+TEST(BigNumberFormatterTest, NotationsAgreeBelowAThousandAndDifferAbove) {
+    struct Case {
+        BigNumber n;
+        const char* letters;
+        const char* scientific;
+        const char* engineering;
+    };
+    const Case cases[] = {
+        {N(0, 0), "0.0", "0.0", "0.0"},
+        {N(500, -3), "0.5", "0.5", "0.5"},
+        {N(999, 0), "999.0", "999.0", "999.0"},
+        {N(1.5, 3), "1.5K", "1.50e3", "1.50e3"},
+        {N(15, 45), "15.0aa", "1.50e46", "15.0e45"},
+        {N(150, 45), "150.0aa", "1.50e47", "150e45"},
+        {N(1.5, 45), "1.5aa", "1.50e45", "1.50e45"},
+        // Carries of the three-digit rounding move to the next power.
+        {N(9.996, 6), "10.0M", "1.00e7", "10.0e6"},
+        {N(999.6, 6), "999.6M", "1.00e9", "1.00e9"},
+        {N(999.97, 6), "1.0B", "1.00e9", "1.00e9"},
+        {N(-2.5, 9), "-2.5B", "-2.50e9", "-2.50e9"},
+        {N(1, 3000), "1.0e+3000", "1.00e3000", "1.00e3000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BigNumberFormatter::Format(c.n, Notation::Letters), c.letters) << c.letters;
+        EXPECT_EQ(BigNumberFormatter::Format(c.n, Notation::Scientific), c.scientific) << c.letters;
+        EXPECT_EQ(BigNumberFormatter::Format(c.n, Notation::Engineering), c.engineering) << c.letters;
+    }
+    // The player's notation is what the one-argument form uses.
+    BigNumberFormatter::SetNotation(Notation::Engineering);
+    EXPECT_EQ(BigNumberFormatter::Format(N(15, 45)), "15.0e45");
+    BigNumberFormatter::SetNotation(Notation::Letters);
+    EXPECT_EQ(BigNumberFormatter::Format(N(15, 45)), "15.0aa");
+}
+
+TEST(BigNumberFormatterTest, AmountsReadWithoutFloatNoise) {
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {22.099998f, "22.1"}, {150.0, "150"},   {0.0, "0"},         {0.04, "0"},
+        {2.25, "2.3"},        {-3.5, "-3.5"},   {999.94, "999.9"},  {999.95, "1.0K"},
+        {1500.0, "1.5K"},     {2.5e12, "2.5t"}, {-1500.0, "-1.5K"}, {kNaN, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BigNumberFormatter::FormatAmount(c.v), c.text) << c.v;
 }
 
 // The formatter has quick routes for everyday magnitudes; every route must agree digit for digit with
@@ -432,8 +499,11 @@ TEST(BigNumberFormatterTest, OneDecimalMatchesTheFifteenDigitRounding) {
     for (double v : values) {
         std::string want = reference(v);
         ASSERT_EQ(BigNumberFormatter::FormatOneDecimal(v), want) << std::setprecision(17) << v;
-        ASSERT_EQ(BigNumberFormatter::Format(N(v, 0), BigNumberFormatter::BASE_FORMAT), want);
-        ASSERT_EQ(BigNumberFormatter::Format(N(v, 48), BigNumberFormatter::BASE_FORMAT), want + "ab");
+        // Mantissas from 1 up to the rollover are shown as they are, behind their suffix.
+        if (std::fabs(v) >= 1 && std::fabs(v) < 999.95) {
+            ASSERT_EQ(BigNumberFormatter::Format(N(v, 0), BigNumberFormatter::BASE_FORMAT), want);
+            ASSERT_EQ(BigNumberFormatter::Format(N(v, 48), BigNumberFormatter::BASE_FORMAT), want + "ab");
+        }
     }
 }
 

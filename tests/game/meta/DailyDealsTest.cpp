@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/collection/ItemReward.h"
+#include "game/meta/MenuDailyMissions.h"
 #include "game/meta/NoGemPopup.h"
 #include "game/meta/PopupShop.h"
 #include "tests/game/meta/ShopFixture.h"
@@ -152,22 +153,33 @@ TEST_F(DailyDealsTest, TheResetHourDrawsAgainEveryDayTheGameKeepsRunning) {
     EXPECT_EQ(Countdown(), "05:00:00");
 }
 
-TEST(DailyDealsStart, DrawsWhenAResetPassedSinceTheLastSessionHoweverLongAgo) {
+TEST(DailyDealsStart, DrawsWhenTheClocksDealDayIsPastTheDayOfTheDeals) {
+    // The deal day turns at 15:00 UTC. `drawnAt` is when the saved deals were drawn (null: a save
+    // of a version that kept no day), `last` the end of the last session.
     const struct {
+        const char* drawnAt;
         const char* last;
         const char* now;
         bool drawn;
     } cases[] = {
-        {"2026-12-23T09:00:00Z", "2026-12-23T16:00:00Z", true},   // the hour passed while away
-        {"2026-12-20T16:00:00Z", "2026-12-23T10:00:00Z", true},   // days away, back before the hour
-        {"2026-12-22T16:00:00Z", "2026-12-23T10:00:00Z", false},  // same deal day
-        {"2026-12-23T15:30:00Z", "2026-12-23T18:00:00Z", false},
-        {"2026-12-24T10:00:00Z", "2026-12-23T10:00:00Z", false},  // clock set back
+        {"2026-12-23T09:00:00Z", "2026-12-23T09:00:00Z", "2026-12-23T14:59:59Z", false},  // a second early
+        {"2026-12-23T09:00:00Z", "2026-12-23T09:00:00Z", "2026-12-23T15:00:00Z", true},   // the reset itself
+        {"2026-12-20T16:00:00Z", "2026-12-20T16:00:00Z", "2026-12-23T10:00:00Z", true},   // days away
+        {"2026-12-22T16:00:00Z", "2026-12-22T18:00:00Z", "2026-12-23T10:00:00Z", false},  // same deal day
+        // Saved after the reset with the shop never opened since: yesterday's deals are not kept.
+        {"2026-12-21T16:00:00Z", "2026-12-22T16:00:00Z", "2026-12-23T10:00:00Z", true},
+        {"2026-12-24T10:00:00Z", "2026-12-24T10:00:00Z", "2026-12-23T10:00:00Z", false},  // clock set back
+        {nullptr, "2026-12-22T16:00:00Z", "2026-12-23T10:00:00Z", true},                  // older save
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.drawnAt ? c.drawnAt : "no day") + ", last " + c.last + " -> " + c.now);
         testsupport::GameScene scene;
-        int64_t last = 0, now = 0;
-        ASSERT_TRUE(engine::Clock::ParseIso(c.last, last) && engine::Clock::ParseIso(c.now, now));
+        int64_t drawnAt = 0, now = 0;
+        ASSERT_TRUE(engine::Clock::ParseIso(c.now, now));
+        if (c.drawnAt) {
+            ASSERT_TRUE(engine::Clock::ParseIso(c.drawnAt, drawnAt));
+            scene.store().SetInt("DAILY_DEALS_DAY1", static_cast<int>(MenuDailyMissions::DayOf(drawnAt, 15)));
+        }
         scene.world->clock().SetNow(now);
         scene.store().SetInt("LEVEL1", 40);
         scene.store().SetString("TIME_LAST_CONNECTION1", c.last);
@@ -177,8 +189,36 @@ TEST(DailyDealsStart, DrawsWhenAResetPassedSinceTheLastSessionHoweverLongAgo) {
         ASSERT_TRUE(scene.Load("Scenes/Shop"));
         auto* deals = scene.world->Find("Canvas/menuShop/menuItems")->GetComponent<DailyDeals>();
         scene.Step();
-        EXPECT_EQ(!deals->dailyDeals[0].Get()->bought, c.drawn) << c.last << " -> " << c.now;
+        EXPECT_EQ(!deals->dailyDeals[0].Get()->bought, c.drawn);
+        // The day of what is on offer is kept with it.
+        const int64_t offered =
+            c.drawn ? MenuDailyMissions::DayOf(now, 15) : MenuDailyMissions::DayOf(drawnAt, 15);
+        EXPECT_EQ(scene.store().GetInt("DAILY_DEALS_DAY1"), offered);
     }
+}
+
+TEST_F(DailyDealsTest, AClosedShopAcrossTheResetDrawsWhenItIsOpenedAndAfterARestart) {
+    scene.store().SetInt("Gems1", 100);
+    Load();
+    Slot(0)->Buy();
+    const int64_t drawnDay = deals->day();
+    // The shop is closed (its panel inactive, so no per-frame draw) while the reset passes, and
+    // the game saves after it.
+    deals->gameObject()->SetActive(false);
+    SetClock("2026-12-23T16:00:00Z");
+    scene.Step();
+    data->OnPause(true);
+    EXPECT_EQ(data->GetInt(DailyDeals::DAILY_DEALS_DAY), drawnDay);
+    // A restart the next morning, before the day's reset: the deals are those of the new day.
+    scene.world->Destroy(scene.world->Find("Canvas/menuShop"));
+    scene.Step();
+    SetClock("2026-12-24T10:00:00Z");
+    engine::GameObject* panel =
+        engine::Templates::Instantiate(*scene.world, "Shop/Panel", scene.world->Find("Canvas"));
+    deals = panel->Find("menuItems")->GetComponent<DailyDeals>();
+    scene.Step();
+    EXPECT_FALSE(Slot(0)->bought);
+    EXPECT_EQ(deals->day(), drawnDay + 1);
 }
 
 TEST_F(DailyDealsTest, ADamagedOrOutdatedSaveGivesFreshDealsWithALoggedError) {

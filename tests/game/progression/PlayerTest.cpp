@@ -87,6 +87,38 @@ TEST_F(PlayerTest, CoinsAreWrittenOnlyOnTheSaveSignalGemsAndDisksAtOnce) {
     EXPECT_EQ(again->Disks(), 3);
 }
 
+TEST_F(PlayerTest, ABuyerBusyWithAPurchaseIsNeverChargedAgain) {
+    Player* p = MakePlayer();
+    p->AddGems(100);
+    // Any component can be a buyer; these stand for a deal slot and a summon button.
+    VnBehaviour* shop = scene.world->CreateObject("Deal")->AddComponent<VnBehaviour>();
+    VnBehaviour* summon = scene.world->CreateObject("Summon")->AddComponent<VnBehaviour>();
+
+    // A purchase that is over at once: a second tap in the same frame pays nothing, the next frame's does.
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    EXPECT_FALSE(p->BuyWithGems(*shop, 10));
+    scene.Step();
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    EXPECT_EQ(p->Gems(), 80);
+
+    // One held until its end, whatever the frames meanwhile; other buyers are not held up by it.
+    EXPECT_TRUE(p->BuyWithGems(*summon, 30, true));
+    scene.Step(30);
+    EXPECT_TRUE(p->IsBuying(*summon));
+    EXPECT_FALSE(p->BuyWithGems(*summon, 30, true));
+    EXPECT_FALSE(p->BeginPurchase(*summon));
+    EXPECT_TRUE(p->BuyWithGems(*shop, 10));
+    p->EndPurchase(*summon);
+    EXPECT_TRUE(p->BuyWithGems(*summon, 30, true));
+    EXPECT_EQ(p->Gems(), 10);
+
+    // Short of gems: nothing taken, and the buyer is not left busy.
+    scene.Step();
+    EXPECT_FALSE(p->BuyWithGems(*shop, 11));
+    EXPECT_FALSE(p->IsBuying(*shop));
+    EXPECT_EQ(p->Gems(), 10);
+}
+
 TEST_F(PlayerTest, SpendingFloorsEveryBalanceAtZero) {
     Player* p = MakePlayer();
     p->AddCoins(BigNumber(5.0));

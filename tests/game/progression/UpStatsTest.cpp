@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(UpStatsTest, FreshInstallStartsEveryRowAtLevelOneAtItsBasePrice) {
-    for (const char* key : {"DamageLevel", "LifeLevel", "RegenLevel", "DiskLevel"})
+    for (const char* key : {"DamageLevel", "LifeLevel", "RegenLevel", "DiskChallengeLevel"})
         EXPECT_EQ(data->GetInt(key), 1) << key;
     EXPECT_EQ(PriceText(Damage), "10.0");
     EXPECT_EQ(PriceText(Disks), "3");
@@ -164,8 +164,42 @@ TEST_F(UpStatsTest, DiskRowCostsLevelTimesItsBaseInDisks) {
     EXPECT_EQ(player->Disks(), 1);
     EXPECT_EQ(PriceText(Disks), "9");
     row(Disks).TryToBuy();
-    EXPECT_EQ(data->GetInt("DiskLevel"), 3);
+    EXPECT_EQ(data->GetInt("DiskChallengeLevel"), 3);
     EXPECT_FALSE(row(Disks).bUpgrade.Get()->interactable());
+}
+
+TEST_F(UpStatsTest, ADiskRowAndTheCoinRowOfItsTitleKeepLevelsOfTheirOwn) {
+    // A save of the version whose disk rows shared the coin row's level: the critical row at 7.
+    UpStats& coin = row(Crit);
+    data->SetInt(coin.title + UpStats::LEVEL_SUFFIX, 7);
+    engine::GameObject* o = scene.world->CreateObject("ChallengeCrit");
+    UpStats* disk = o->AddComponent<UpStats>();
+    disk->title = coin.title;
+    disk->diskPriceBase = 1;
+    scene.Step();
+    EXPECT_EQ(disk->Level(), 1);  // takes no level from the coin row
+    EXPECT_EQ(disk->DiskPrice(disk->Level()), 1);
+
+    player->AddDisk(10);
+    Give(1e9);
+    player->SetStats();
+    const float chanceBefore = player->criticalChances;
+    const std::string coinPrice = PriceText(Crit);
+    disk->TryToBuy();
+    disk->TryToBuy();
+    EXPECT_EQ(disk->Level(), 3);
+    EXPECT_EQ(player->Disks(), 7);  // 1 + 2
+    EXPECT_EQ(coin.Level(), 7);
+    coin.UpdateUpgrade();
+    EXPECT_EQ(PriceText(Crit), coinPrice);
+    // The disk levels still make the stat stronger, as two coin levels would.
+    EXPECT_GT(player->criticalChances, chanceBefore);
+    EXPECT_EQ(player->StatLevel(Crit), 9);
+
+    coin.TryToBuy();
+    EXPECT_EQ(coin.Level(), 8);
+    EXPECT_EQ(disk->Level(), 3);
+    EXPECT_EQ(disk->DiskPrice(disk->Level()), 3);
 }
 
 TEST_F(UpStatsTest, RewardsRowDuringAWinRaisesTheSavedCountOnly) {

@@ -1,0 +1,194 @@
+"""The weapons and allies of the middle levels: their templates, reward objects, roster cards, reward
+pool entries and strings, written from the tables below.
+
+    scripts/fight-content/roster.py content
+
+Run it after make.py (which writes the allies' characters and looks from templates.py and
+shapes.py). It is idempotent: an entry already there is replaced, never doubled. Between the early
+weapons (levels 1 to 40) and the Epic tier (level 500) a player would otherwise find nothing new in
+the rosters for hours; each entry here opens at its level and hits a little harder a second than the
+one before it, so equipping the newest one is worth it."""
+import json
+import os
+import re
+import sys
+
+# name: label, rarity, unlock level, weapon type, anim, cooldown, damage multiplier, range, info (en, fr),
+# shape primitives (drawn from the grip along -y)
+WEAPONS = {
+    "Crowbar": ("Crowbar", "Normal", 70, "Weapon", "Melee", 1.0, 1.7, 1.5,
+                ("Pries doors and skulls alike", "Ouvre les portes comme les crânes"),
+                [{"type": "rect", "center": [0, -38], "size": [6, 76], "color": "#B23A3A"},
+                 {"type": "polygon", "points": [[-3, -74], [3, -74], [14, -84], [10, -88]], "color": "#B23A3A"}]),
+    "Spear": ("Spear", "Rare", 110, "Weapon", "Stick", 1.1, 2.0, 1.8,
+              ("Keeps them at arm's length", "Les tient à bout de bras"),
+              [{"type": "rect", "center": [0, -44], "size": [5, 88], "color": "#8A5A2B"},
+               {"type": "polygon", "points": [[-7, -86], [7, -86], [0, -106]], "color": "#C9CED6"}]),
+    "Carbine": ("Carbine", "Rare", 150, "Weapon_Firearm", "Rifle", 1.0, 1.9, 5.5,
+                ("Light, quick and far-reaching", "Légère, rapide et longue portée"),
+                [{"type": "rect", "center": [0, -34], "size": [8, 58], "color": "#3A3F47"},
+                 {"type": "rect", "center": [5, -4], "size": [10, 18], "color": "#6B4A2B", "rotation": -10}]),
+    "Chainsaw": ("Chainsaw", "Rare", 190, "Weapon", "MeleeHeavy", 0.9, 1.8, 1.4,
+                 ("Loud, messy, effective", "Bruyante, salissante, efficace"),
+                 [{"type": "rect", "center": [0, -20], "size": [20, 26], "color": "#E0A030"},
+                  {"type": "roundedRect", "center": [0, -60], "size": [12, 56], "radius": 5, "color": "#C9CED6"}]),
+    "Cleaver": ("Cleaver", "Rare", 230, "Weapon", "Melee", 1.0, 2.15, 1.5,
+                ("A butcher's answer to everything", "La réponse du boucher à tout"),
+                [{"type": "rect", "center": [0, -12], "size": [7, 22], "color": "#22262B"},
+                 {"type": "rect", "center": [4, -44], "size": [22, 44], "color": "#D5D9E0"}]),
+    "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.5, 3.4, 1.8,
+                ("Axe, spear and hook in one", "Hache, lance et crochet à la fois"),
+                [{"type": "rect", "center": [0, -46], "size": [5, 92], "color": "#6B4A2B"},
+                 {"type": "polygon", "points": [[2, -70], [20, -74], [20, -94], [2, -90]], "color": "#C9CED6"}]),
+    "Crossbow": ("Crossbow", "Rare", 330, "Weapon_Firearm", "Pistol", 1.2, 2.9, 5.0,
+                 ("Silent bolts from afar", "Des carreaux silencieux de loin"),
+                 [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
+                  {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
+    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.6, 4.1, 1.5,
+                  ("Every swing a landslide", "Chaque coup, un éboulement"),
+                  [{"type": "rect", "center": [0, -40], "size": [7, 80], "color": "#4A3A2A"},
+                   {"type": "rect", "center": [0, -84], "size": [40, 26], "color": "#5A616B"}]),
+    "Trident": ("Trident", "Rare", 450, "Weapon", "Stick", 1.2, 3.25, 1.8,
+                ("Three points, no mercy", "Trois pointes, aucune pitié"),
+                [{"type": "rect", "center": [0, -44], "size": [5, 88], "color": "#2F6F8A"},
+                 {"type": "rect", "center": [0, -88], "size": [26, 4], "color": "#C9CED6"},
+                 {"type": "polygon", "points": [[-13, -88], [-9, -88], [-11, -104]], "color": "#C9CED6"},
+                 {"type": "polygon", "points": [[-2, -88], [2, -88], [0, -108]], "color": "#C9CED6"},
+                 {"type": "polygon", "points": [[9, -88], [13, -88], [11, -104]], "color": "#C9CED6"}]),
+}
+
+# name: label, rarity, unlock level, info (en, fr). The character itself (hit points, default weapon,
+# looks) is in templates.py and shapes.py.
+ALLIES = {
+    "Medic": ("Medic", "Normal", 90, ("Patches you up between fights", "Vous rafistole entre deux combats")),
+    "Trapper": ("Trapper", "Rare", 160, ("Knows where they come from", "Sait d'où ils viennent")),
+    "Mechanic": ("Mechanic", "Normal", 210, ("Fixes anything with a crowbar", "Répare tout au pied-de-biche")),
+    "Sniper": ("Sniper", "Rare", 300, ("One shot, one zombie", "Une balle, un zombie")),
+    "Veteran": ("Veteran", "Rare", 420, ("Has seen every horde before", "A déjà vu toutes les hordes")),
+}
+
+# Which existing card and reward each new one is copied from, by kind and rarity, and the reward
+# pool of each rarity in the scene.
+TEMPLATE_CARD = {("weapon", "Normal"): "Bat", ("weapon", "Rare"): "Machete",
+                 ("ally", "Normal"): "Brawler", ("ally", "Rare"): "Scout"}
+POOL = {"Normal": "itemRewardsCommun", "Rare": "itemRewardsMedium"}
+# The new cards go before the first card of the next tier, so each roster still reads from common to rare.
+INSERT_BEFORE = {"weapon": "BoStaff", "ally": "Ranger"}
+RARITY_COLOUR = {"Normal": "#8FA3B8", "Rare": "#4DA3FF"}
+
+
+def read(root, rel):
+    with open(os.path.join(root, rel), encoding="utf-8") as f:
+        return f.read()
+
+
+def write(root, rel, text):
+    with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def card_block(lines, name):
+    """The lines of the card named `name` in a roster panel: from its opening line to its closing one."""
+    start = next(i for i, l in enumerate(lines) if l.strip().startswith('{ "name": "%s", "components": [' % name))
+    indent = len(lines[start]) - len(lines[start].lstrip())
+    end = next(i for i in range(start + 1, len(lines))
+               if lines[i].startswith(" " * indent + "}") and len(lines[i]) - len(lines[i].lstrip()) == indent)
+    return start, end
+
+
+def put_card(root, panel, kind, name, label, rarity, info):
+    rel = f"UI/Panels/{panel}.json"
+    lines = read(root, rel).split("\n")
+    source = TEMPLATE_CARD[(kind, rarity)]
+    try:
+        s, e = card_block(lines, name)
+        del lines[s:e + 1]
+    except StopIteration:
+        pass
+    s, e = card_block(lines, source)
+    block = "\n".join(lines[s:e + 1])
+    folder = "Weapons" if kind == "weapon" else "Characters"
+    block = block.replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
+    block = block.replace(f"/content/{source}/", f"/content/{name}/")
+    block = block.replace(f'{{ "name": "{source}", "components"', f'{{ "name": "{name}", "components"')
+    block = re.sub(r'"(weaponInfo|characterInfo)": "[^"]*"', lambda m: f'"{m.group(1)}": "{info}"', block)
+    block = re.sub(r'("text": )"[^"]*"(, "fontSize": 36)', lambda m: f'{m.group(1)}"{label}"{m.group(2)}', block)
+    if not block.rstrip().endswith(","):
+        block += ","
+    before, _ = card_block(lines, INSERT_BEFORE[kind])
+    lines[before:before] = block.split("\n")
+    write(root, rel, "\n".join(lines))
+
+
+def put_reward(root, kind, name, label, rarity):
+    source = TEMPLATE_CARD[(kind, rarity)]
+    prefix = "Weapon" if kind == "weapon" else "Ally"
+    folder = "Weapons" if kind == "weapon" else "Characters"
+    text = read(root, f"Rewards/{prefix}{source}.json")
+    text = text.replace(f'"{prefix}{source}"', f'"{prefix}{name}"').replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
+    text = re.sub(r'("text": )"[^"]*"', lambda m: f'{m.group(1)}"{label}"', text, count=1)
+    write(root, f"Rewards/{prefix}{name}.json", text)
+    return f"Rewards/{prefix}{name}"
+
+
+def put_pool(root, pool, entry):
+    rel = "Scenes/Game.json"
+    text = read(root, rel)
+    m = re.search(r'"%s": \[([^\]]*)\]' % pool, text)
+    entries = re.findall(r'"([^"]+)"', m.group(1))
+    if entry in entries:
+        return
+    inside = m.group(1).rstrip()
+    text = text[:m.start(1)] + inside + f', "{entry}"' + text[m.end(1):]
+    write(root, rel, text)
+
+
+def put_weapon(root, name, spec):
+    label, rarity, unlock, wtype, anim, cooldown, mult, reach, _info, shape = spec
+    weapon = {"type": wtype, "levelUnlock": unlock, "rarity": rarity, "animTypeID": anim, "cooldown": cooldown,
+              "damageMultiplier": mult, "attackRange": reach, "balanceMultiplier": 1}
+    doc = {"name": name, "components": [weapon, {"type": "ShapeRenderer", "sortingLayer": "Characters",
+                                                 "sortingOrder": 6, "primitives": shape}]}
+    if wtype == "Weapon_Firearm":
+        weapon["_vfxMuzzleFlash"] = "Effects/MuzzleFlash"
+        weapon["_muzzleSpawnPos"] = "_muzzleSpawnPos"
+        tip = min(p["center"][1] - p["size"][1] / 2 for p in shape if "size" in p)
+        doc["children"] = [{"name": "_muzzleSpawnPos", "position": [0, round(tip / 100, 2)]}]
+    write(root, f"Weapons/{name}.json", json.dumps(doc, indent=2, ensure_ascii=False) + "\n")
+
+
+def put_strings(root, entries):
+    for lang, index in (("en", 0), ("fr", 1)):
+        rel = f"Strings/{lang}.json"
+        doc = json.loads(read(root, rel))
+        for key, texts in entries.items():
+            doc["strings"][key] = texts[index]
+        write(root, rel, json.dumps(doc, indent=2, ensure_ascii=False) + "\n")
+
+
+def build(root):
+    strings = {}
+    for name, spec in WEAPONS.items():
+        label, rarity, _unlock, _t, _a, _c, _m, _r, info, _s = spec
+        put_weapon(root, name, spec)
+        put_card(root, "Weapons", "weapon", name, label, rarity, info[0])
+        put_pool(root, POOL[rarity], put_reward(root, "weapon", name, label, rarity))
+        strings[f"item.{name}"] = (label, FRENCH_NAMES[name])
+        strings[f"item.{name}.info"] = info
+    for name, (label, rarity, _unlock, info) in ALLIES.items():
+        put_card(root, "Allies", "ally", name, label, rarity, info[0])
+        put_pool(root, POOL[rarity], put_reward(root, "ally", name, label, rarity))
+        strings[f"item.{name}"] = (label, FRENCH_NAMES[name])
+        strings[f"item.{name}.info"] = info
+    put_strings(root, strings)
+
+
+FRENCH_NAMES = {"Crowbar": "Pied-de-biche", "Spear": "Lance", "Carbine": "Carabine", "Chainsaw": "Tronçonneuse",
+                "Cleaver": "Couperet", "Halberd": "Hallebarde", "Crossbow": "Arbalète", "Warhammer": "Marteau de guerre",
+                "Trident": "Trident", "Medic": "Infirmière", "Trapper": "Trappeur", "Mechanic": "Mécano",
+                "Sniper": "Tireur d'élite", "Veteran": "Vétéran"}
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):
+        sys.exit("usage: roster.py CONTENT_DIR")
+    build(sys.argv[1])
