@@ -122,6 +122,29 @@ TEST_F(DailyDealsTest, ARestartOnTheSameDayOffersTheSameDealsWithWhatWasBought) 
     EXPECT_FALSE(Slot(1)->bought);
 }
 
+TEST_F(DailyDealsTest, AClockSetBackADayAndForwardAgainKeepsTodaysBoughtDeal) {
+    scene.store().SetInt("Gems1", 100);
+    Load();
+    Slot(0)->bBuy.Get()->Click();
+    const std::string bought = Offered(0);
+    const auto restart = [&](const char* iso) {
+        data->SetLastConnection();
+        scene.world->Destroy(scene.world->Find("Canvas/menuShop"));
+        scene.Step();
+        SetClock(iso);
+        engine::GameObject* panel =
+            engine::Templates::Instantiate(*scene.world, "Shop/Panel", scene.world->Find("Canvas"));
+        panel->SetName("menuShop");
+        deals = panel->Find("menuItems")->GetComponent<DailyDeals>();
+        scene.Step();
+    };
+    restart("2026-12-22T13:00:00Z");
+    restart("2026-12-23T14:00:00Z");
+    EXPECT_EQ(Offered(0), bought);
+    EXPECT_TRUE(Slot(0)->bought);
+    EXPECT_FALSE(Slot(0)->bBuy.Get()->interactable());
+}
+
 TEST_F(DailyDealsTest, TheResetHourDrawsAgainEveryDayTheGameKeepsRunning) {
     scene.store().SetInt("Gems1", 100);
     Load();
