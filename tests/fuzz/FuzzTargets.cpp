@@ -208,6 +208,7 @@ void DriverTarget::Feed(const std::string& line) {
 std::vector<std::string> DriverTarget::Seeds() {
     return {
         R"({"cmd":"hello","id":1})",
+        R"({"id":[[{"a":[]}]],"cmd":"state"})",
         R"({"cmd":"state"})",
         R"({"cmd":"advance","seconds":0.1})",
         R"({"cmd":"advance","seconds":0.2,"until":{"state":"Win"}})",

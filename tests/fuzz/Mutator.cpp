@@ -57,6 +57,36 @@ const char* const kTokens[] = {
     "\"seconds\":1e300",
 };
 
+// Length of the JSON value starting at `from` (a string, a number or literal, or a bracketed value
+// with everything inside it); stops at the end of the text for a value left open.
+size_t ValueLength(const std::string& s, size_t from) {
+    size_t i = from;
+    int depth = 0;
+    bool inString = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 0) return i + 1 - from;
+            }
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            ++depth;
+        else if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            if (--depth == 0) return i + 1 - from;
+        } else if (c == ',' && depth == 0)
+            break;
+    }
+    return std::min(i, s.size()) - from;
+}
+
 }  // namespace
 
 uint64_t Mutator::Next() {
@@ -114,12 +144,27 @@ void Mutator::Edit(std::string& s, const std::string& other) {
             s.resize(at);
             break;
         case 7: {  // nested deep, past the reader's limit or just under it
-            const size_t depth = Below(2) ? 250 + Below(10) : 1000 + Below(4000);
+            // Mostly just around the limit or a little past it; now and then as deep as the texts
+            // that once overflowed the stack.
+            const size_t pick = Below(10);
+            const size_t depth = pick < 5   ? 250 + Below(10)
+                                 : pick < 9 ? 1000 + Below(4000)
+                                            : 20000 + Below(60000);
             const bool arrays = Below(2);
             std::string open, close;
             for (size_t i = 0; i < depth; ++i) open += arrays ? "[" : "{\"a\":";
             close.assign(depth, arrays ? ']' : '}');
-            s.insert(at, open + (Below(2) ? close : std::string()));
+            // Half the time it replaces a member's value whole, so the text stays JSON and the deep
+            // value reaches the code behind the parser (an echoed id, an object path).
+            std::vector<size_t> colons;
+            for (size_t i = 0; i < s.size(); ++i)
+                if (s[i] == ':') colons.push_back(i + 1);
+            if (!colons.empty() && Below(2)) {
+                const size_t from = colons[Below(colons.size())];
+                s.replace(from, ValueLength(s, from), open + close);
+            } else {
+                s.insert(at, open + (Below(2) ? close : std::string()));
+            }
             break;
         }
         default:  // spliced with another input
