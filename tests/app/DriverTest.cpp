@@ -46,6 +46,8 @@ TEST_F(DriverTest, BadRequestsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"clock","advanceSeconds":-1e11})", "badRequest"},
         {R"({"cmd":"clock","setUtc":"1969-12-31T23:59:59Z"})", "badRequest"},
         {R"({"cmd":"clock","setUtc":"9999-12-31T23:59:59-01:00"})", "badRequest"},
+        {R"({"cmd":"pointer","action":"down","x":1e300,"y":10})", "badRequest"},
+        {R"({"cmd":"drag","from":[0,0],"to":[-1e39,0]})", "badRequest"},
     };
     for (const auto& c : cases) {
         json r = Ask(c.line);
