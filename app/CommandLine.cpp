@@ -60,7 +60,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
                 if (a == "--data" && k + 1 < argc) {
                     result.notificationsDataDir = argv[++k];
                 } else {
-                    std::cerr << "vornik notifications: unexpected argument '" << a << "' (usage: vornik notifications [--data DIR])\n";
+                    std::cerr << "vornik notifications: unexpected argument '" << a
+                              << "' (usage: vornik notifications [--data DIR])\n";
                     result.outcome = ParseOutcome::Exit;
                     result.exitCode = 2;
                     return result;
@@ -97,6 +98,17 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     app.add_flag("--check-content", o.checkContent, "Load every template, report every error, exit");
     app.add_option("--content", o.contentDir, "Folder of the game's content");
     app.add_option("--report", o.report, "Balance report file written by --autoplay");
+    app.footer(
+        "Without options a window opens and the game plays on the save in the data folder: the mouse is\n"
+        "the finger, a level fights by itself, and taps buy upgrades, summons and the rest.\n"
+        "\nOther forms:\n"
+        "  vornik store (list | get KEY | set KEY VALUE [--int|--float|--string] | delete KEY |\n"
+        "               export FILE | import FILE) [--data DIR]\n"
+        "                              Read and change the save's raw keys (LEVEL1, Gems1...)\n"
+        "  vornik notifications [--data DIR]\n"
+        "                              List the reminders the game has scheduled\n"
+        "  vornik --check-content [--content DIR]\n"
+        "                              Check every content file, report every error, exit (0: none)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -124,7 +136,8 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     if (!size.empty() && !ParseSize(size, o.width, o.height))
         return fail("--size: expected WxH with each side between 64 and 8192, got '" + size + "'");
     engine::LogLevel level;
-    if (!engine::Log::ParseLevel(o.logLevel, level)) return fail("--log-level: unknown level '" + o.logLevel + "'");
+    if (!engine::Log::ParseLevel(o.logLevel, level))
+        return fail("--log-level: unknown level '" + o.logLevel + "'");
     if (o.frames && *o.frames < 0) return fail("--frames: must not be negative");
     if (o.seconds && !(*o.seconds >= 0 && *o.seconds <= kMaxRunSeconds))
         return fail("--seconds: expected a number of seconds from 0 to 1e12");

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/UiQuery.h"
 #include "game/framework/DataManager.h"
@@ -33,7 +34,8 @@ constexpr const char* kClockRange = "the clock reads only dates from 1970-01-01 
 
 const json& Need(const json& req, const char* key, const char* what) {
     auto it = req.find(key);
-    if (it == req.end()) throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
+    if (it == req.end())
+        throw DriverError{"badRequest", std::string("missing \"") + key + "\" (" + what + ")"};
     return *it;
 }
 
@@ -128,10 +130,14 @@ void Driver::AddCoreCommands() {
         r["storeKey"] = storeKey;
         auto value = store.Get(storeKey);
         r["present"] = value.has_value();
-        if (!value) r["value"] = nullptr;
-        else if (auto* i = std::get_if<int32_t>(&*value)) r["value"] = *i;
-        else if (auto* f = std::get_if<float>(&*value)) r["value"] = *f;
-        else r["value"] = std::get<std::string>(*value);
+        if (!value)
+            r["value"] = nullptr;
+        else if (auto* i = std::get_if<int32_t>(&*value))
+            r["value"] = *i;
+        else if (auto* f = std::get_if<float>(&*value))
+            r["value"] = *f;
+        else
+            r["value"] = std::get<std::string>(*value);
     });
 
     Add("objects", [this](const json& q, json& r) {
@@ -166,7 +172,7 @@ void Driver::AddCoreCommands() {
     Add("pause", [this](const json& q, json& r) {
         const json& v = Need(q, "paused", "true or false");
         if (!v.is_boolean()) throw DriverError{"badRequest", "\"paused\" must be true or false"};
-        _program.world().Pause(v.get<bool>());
+        _program.world().Service<engine::AppLifecycle>().SetInBackground(v.get<bool>());
         r["paused"] = v.get<bool>();
     });
 
@@ -189,12 +195,14 @@ void Driver::AddCoreCommands() {
     Add("log", [](const json& q, json& r) {
         int64_t since = 0;
         if (q.contains("since")) {
-            if (!q["since"].is_number_integer()) throw DriverError{"badRequest", "\"since\" must be a whole number"};
+            if (!q["since"].is_number_integer())
+                throw DriverError{"badRequest", "\"since\" must be a whole number"};
             since = q["since"].get<int64_t>();
         }
         json lines = json::array();
         for (const auto& l : engine::Log::Since(since))
-            lines.push_back({{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
+            lines.push_back(
+                {{"index", l.index}, {"level", engine::Log::LevelName(l.level)}, {"text", l.text}});
         r["lines"] = std::move(lines);
         r["last"] = engine::Log::LastIndex();
     });

@@ -7,10 +7,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/BrowserPage.h"
+#include "engine/platform/TouchKeyboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
-#include "engine/platform/TouchKeyboard.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/DrawUi.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiService.h"
@@ -43,8 +46,9 @@ void DrawKeyboard(engine::World& world, engine::Renderer& r) {
     style.vAlign = engine::VAlign::Middle;
     const bool empty = kb->Text().empty();
     style.color = empty ? engine::Color{0.55f, 0.55f, 0.6f, 1} : engine::Color{0.1f, 0.1f, 0.12f, 1};
-    std::string shown = empty ? kb->options().placeholder
-                              : kb->options().secure ? std::string(kb->Text().size(), '*') : kb->Text();
+    std::string shown = empty                  ? kb->options().placeholder
+                        : kb->options().secure ? std::string(kb->Text().size(), '*')
+                                               : kb->Text();
     r.DrawText(shown + (empty ? "" : "|"), {box.x + margin, box.y, box.w - 2 * margin, box.h}, style);
 }
 
@@ -91,8 +95,9 @@ bool Program::Start() {
     engine::World& w = *_world;
     w.screen.width = _options.width;
     w.screen.height = _options.height;
-    const uint64_t seed = _options.seed ? *_options.seed
-                                        : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t seed =
+        _options.seed ? *_options.seed
+                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     w.random().Seed(seed);
     engine::Log::Info("vornik {} starting (seed {}, data {})", VORNIK_VERSION, seed, dataDir);
 
@@ -110,8 +115,9 @@ bool Program::Start() {
     SetUpServices(w, dataDir, _options.offline, _options.IsHeadless());
     // The event system exists before the scene, so input reaches the interface from the first frame.
     w.Service<engine::EventSystem>();
-    w.Service<engine::Display>().AddLayer(engine::Display::kUiLayer, "ui",
-                                          [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
+    w.Service<engine::Display>().AddLayer(
+        engine::Display::kUiLayer, "ui",
+        [](engine::World& world, engine::Renderer& r) { engine::DrawUi(world, r); });
     w.Service<engine::Display>().AddLayer(engine::Display::kOverlayLayer, "keyboard", DrawKeyboard);
     Vornik::RegisterGame(w.registry());
 
@@ -137,7 +143,12 @@ bool Program::OpenRenderer(bool headless) {
     ro.height = _options.height;
     ro.headless = headless;
     if (!_renderer->Open(ro)) {
-        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << " (see the log)\n";
+        const std::string& why = _renderer->openError();
+        std::cerr << "vornik: cannot open the " << (headless ? "frame buffer" : "window") << ": "
+                  << (why.empty() ? "see the log" : why) << "\n";
+        if (_renderer->noDisplay())
+            std::cerr
+                << "vornik: to play without a window, run it with --headless and --seconds S (or --driver)\n";
         _renderer.reset();
         return false;
     }
@@ -152,7 +163,9 @@ void Program::HandleWindowEvents() {
     if (!_renderer || _renderer->IsHeadless()) return;
     for (const engine::InputEvent& e : _renderer->PollEvents()) {
         switch (e.type) {
-            case engine::InputEvent::Type::Quit: _quitRequested = true; break;
+            case engine::InputEvent::Type::Quit:
+                _quitRequested = true;
+                break;
             case engine::InputEvent::Type::PointerDown:
                 _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, e.position);
                 break;
@@ -162,18 +175,31 @@ void Program::HandleWindowEvents() {
             case engine::InputEvent::Type::PointerUp:
                 _world->Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Up, e.position);
                 break;
-            case engine::InputEvent::Type::Text: _world->Service<engine::TouchKeyboard>().Type(e.text); break;
+            case engine::InputEvent::Type::Text:
+                _world->Service<engine::TouchKeyboard>().Type(e.text);
+                break;
             case engine::InputEvent::Type::KeyPress: {
                 auto& kb = _world->Service<engine::TouchKeyboard>();
-                if (!kb.visible()) break;
-                if (e.key == engine::Key::Enter) kb.Confirm();
-                else if (e.key == engine::Key::Escape) kb.Cancel();
-                else if (e.key == engine::Key::Backspace) kb.Backspace();
+                if (!kb.visible()) {
+                    if (e.key == engine::Key::Escape) _world->Service<engine::BackKey>().Press();
+                    break;
+                }
+                if (e.key == engine::Key::Enter)
+                    kb.Confirm();
+                else if (e.key == engine::Key::Escape)
+                    kb.Cancel();
+                else if (e.key == engine::Key::Backspace)
+                    kb.Backspace();
                 break;
             }
-            case engine::InputEvent::Type::Pause: _world->Pause(true); break;
-            case engine::InputEvent::Type::Resume: _world->Pause(false); break;
-            default: break;  // pointer and keys reach the interface through its event system
+            case engine::InputEvent::Type::Pause:
+                _world->Service<engine::AppLifecycle>().SetInBackground(true);
+                break;
+            case engine::InputEvent::Type::Resume:
+                _world->Service<engine::AppLifecycle>().SetInBackground(false);
+                break;
+            default:
+                break;  // pointer and keys reach the interface through its event system
         }
     }
 }
@@ -186,6 +212,9 @@ void Program::Step(float realDt) {
         if (typing != _textInput) _renderer->SetTextInput(_textInput = typing);
     }
     HandleWindowEvents();
+    // In the background the game gets no frames, as a phone gives a backgrounded app none: the
+    // fight and every timer wait, and the time away is measured by the clock on return.
+    if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) return;
     _world->Frame(realDt);
     ++_frames;
     _realTime += realDt;
@@ -195,7 +224,18 @@ void Program::Quit() {
     if (!_started || _quit) return;
     _quit = true;
     _world->Quit();
-    _world->Service<engine::Prefs>().store().ForceSave();
+    engine::KvStore& store = _world->Service<engine::Prefs>().store();
+    store.ForceSave();
+    if (store.FailedCommits() > 0) {
+        const size_t unsaved = store.UnsavedCount();
+        _saveFailure =
+            fmt::format("vornik: the save store refused {} writes during this run ({}); {}",
+                        store.FailedCommits(), store.LastWriteError(),
+                        unsaved ? fmt::format("{} changed keys could not be saved and are lost", unsaved)
+                                : std::string("everything was saved on a later try"));
+        engine::Log::Error("{}", _saveFailure);
+        std::cerr << _saveFailure << "\n";
+    }
     engine::Log::Info("vornik stopped after {} frames", _frames);
 }
 
@@ -214,29 +254,58 @@ bool Program::Screenshot(const std::string& path, std::string& error) {
 int Program::Run() {
     const bool headless = _options.IsHeadless();
     const int64_t frameLimit = _options.frames ? *_options.frames
-                               : _options.seconds ? static_cast<int64_t>(*_options.seconds / kHeadlessStep + 0.5)
-                                                  : -1;
+                               : _options.seconds
+                                   ? static_cast<int64_t>(*_options.seconds / kHeadlessStep + 0.5)
+                                   : -1;
     if (headless && frameLimit < 0) {
         // A headless run without a limit would never end by itself.
         std::cerr << "vornik: --headless needs --frames or --seconds (or --driver)\n";
         return 2;
     }
-    auto last = std::chrono::steady_clock::now();
-    while (!_quitRequested && (frameLimit < 0 || _frames < frameLimit)) {
+    // One pass of the loop; false when the run is over.
+    _lastFrame = std::chrono::steady_clock::now();
+    auto frame = [this, headless, frameLimit]() {
+        if (_quitRequested || (frameLimit >= 0 && _frames >= frameLimit)) return false;
         if (_stopFlag && *_stopFlag) {
             engine::Log::Info("stop requested by a signal: quitting");
-            break;
+            return false;
         }
         if (headless) {
             Step(kHeadlessStep);
-            continue;
+            return true;
         }
         const auto now = std::chrono::steady_clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        const float dt = std::chrono::duration<float>(now - _lastFrame).count();
+        _lastFrame = now;
         Step(dt);
+        return true;
+    };
+    if (!headless && engine::BrowserPage::InBrowser()) {
+        // The page paces the frames and keeps the game alive between them; this call does not
+        // return. The hidden-page signal is where the game saves, as a page is closed, not quit.
+        WatchPage();
+        engine::BrowserPage::RunFrames([this, frame]() mutable {
+            if (frame()) return true;
+            Finish();
+            return false;
+        });
+        return 0;
+    }
+    while (frame()) {
+        if (headless) continue;
+        if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) {
+            // Nothing is drawn: wait for the window's news without spinning, and start the next
+            // frame's delta afresh on return.
+            std::this_thread::sleep_for(kBackgroundPoll);
+            _lastFrame = std::chrono::steady_clock::now();
+            continue;
+        }
         _renderer->WaitForNextFrame();
     }
+    return Finish();
+}
+
+int Program::Finish() {
     int code = 0;
     if (!_options.screenshot.empty()) {
         std::string error;
@@ -246,7 +315,17 @@ int Program::Run() {
         }
     }
     Quit();
-    return code;
+    return saveFailed() ? 1 : code;
+}
+
+void Program::WatchPage() {
+    engine::BrowserPage::OnVisibilityChange([this](bool hidden) {
+        if (!_started || _quit) return;
+        // Going to the background is the save signal and stops the game's clock; coming back is
+        // where the game decides on its welcome back.
+        _world->Service<engine::AppLifecycle>().SetInBackground(hidden);
+        if (hidden) _world->Service<engine::Prefs>().store().ForceSave();
+    });
 }
 
 }  // namespace vornikapp

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "engine/store/DataDir.h"
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -9,7 +10,7 @@
 namespace engine {
 class World;
 class Renderer;
-}
+}  // namespace engine
 
 namespace vornikapp {
 
@@ -19,6 +20,8 @@ class Program {
 public:
     // The real step of headless runs: a run with the same seed and inputs repeats exactly.
     static constexpr float kHeadlessStep = 1.0f / 60.0f;
+    // How often a window in the background looks for the news that it is back.
+    static constexpr std::chrono::milliseconds kBackgroundPoll{50};
 
     explicit Program(Options options);
     ~Program();
@@ -26,7 +29,8 @@ public:
     // Opens logs, the store, the content and the scene. False with a message printed when the game
     // cannot start (a broken scene, a store that cannot be opened).
     bool Start();
-    // One frame of `realDt` seconds (headless: kHeadlessStep).
+    // One frame of `realDt` seconds (headless: kHeadlessStep); none while the application is in the
+    // background (engine::AppLifecycle), only the window's news.
     void Step(float realDt);
     // Quit hooks (the game saves), then the scene is torn down. Safe to call twice.
     void Quit();
@@ -42,6 +46,10 @@ public:
     // so the game saves on the way out.
     void WatchStopFlag(const volatile std::sig_atomic_t* flag) { _stopFlag = flag; }
     int64_t framesRun() const { return _frames; }
+    // After Quit: whether the save store refused any write during the run (the game went on from
+    // memory), and the one line that said so on standard error.
+    bool saveFailed() const { return !_saveFailure.empty(); }
+    const std::string& saveFailure() const { return _saveFailure; }
     double realTimeRun() const { return _realTime; }
 
     // A PNG of the current frame; opens a headless renderer on first use when there is no window.
@@ -49,6 +57,10 @@ public:
 
 private:
     bool OpenRenderer(bool headless);
+    // The end of Run: the screenshot asked for, then Quit. Returns the exit code.
+    int Finish();
+    // In a browser: the page hidden or shown pauses and resumes the game.
+    void WatchPage();
     void HandleWindowEvents();
 
     Options _options;
@@ -62,7 +74,10 @@ private:
     const volatile std::sig_atomic_t* _stopFlag = nullptr;
     bool _textInput = false;
     int64_t _frames = 0;
+    // When the last windowed frame began; the next frame's delta is measured from it.
+    std::chrono::steady_clock::time_point _lastFrame{};
     double _realTime = 0;
+    std::string _saveFailure;
 };
 
 // Where the content folder is: --content, $VORNIK_CONTENT, next to the program, or the source tree.

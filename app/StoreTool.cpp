@@ -1,13 +1,13 @@
 #include "app/StoreTool.h"
 
 #include "app/StoreExport.h"
+#include "engine/compat/CharConv.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -235,7 +235,15 @@ public:
     }
 
     int Run(const Request& req) {
-        std::string path = engine::StorePath(engine::ResolveDataDir(req.dataDir));
+        const std::string dataDir = engine::ResolveDataDir(req.dataDir);
+        std::string path = engine::StorePath(dataDir);
+        // A running game keeps the save in memory and would write over an edit with its own values;
+        // reading needs no lock, since every write of the game is committed at once.
+        const bool changes = req.command == "set" || req.command == "delete" || req.command == "import";
+        std::string lockError;
+        if (changes && !_lock.Acquire(dataDir, lockError))
+            return Fail(kFailed,
+                        fmt::format("cannot {} while the save is in use: {}", req.command, lockError));
         engine::OpenResult opened = _store.Open(path);
         if (!opened.Ok()) return Fail(kFailed, opened.message);
         if (opened.status != engine::OpenResult::Status::Opened)
@@ -312,6 +320,8 @@ private:
 
     std::ostream& _out;
     std::ostream& _err;
+    // Declared before the store, so the store is closed (and its changes written) before the lock goes.
+    engine::DataDirLock _lock;
     KvStore _store;
 };
 

@@ -15,7 +15,8 @@ namespace vornikapp {
 //   import FILE                           keys from such a JSON file, all or nothing
 // Returns the exit code: 0 done, 1 the operation failed (missing key, unreadable file, store error),
 // 2 bad usage (unknown word, missing argument, a value that is not valid for its kind).
-// The game should not be running at the same time: it would not see the changes and may overwrite them.
+// set, delete and import refuse to run while a game (or another edit) holds the data folder: the game
+// would not see the changes and would overwrite them. list, get and export read a running game's save.
 int RunStoreTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace vornikapp

@@ -130,6 +130,16 @@ static void BM_FightZombies(benchmark::State& state) {
 }
 BENCHMARK(BM_FightZombies)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The same numbers walking in and crowding the hero and the ally: every hit's splash reaches all
+// of them, and each of them looks for its target and its neighbours among the rest.
+static void BM_FightZombiesCrowded(benchmark::State& state) {
+    FightWorld f;
+    SetUpBusyStep(f, static_cast<int>(state.range(0)), 0);
+    for (auto _ : state) f.world.Frame(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FightZombiesCrowded)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 // A whole first level, from the first frame to the win, with a new player (no upgrades) and no ally.
 static void BM_FightWholeLevel(benchmark::State& state) {
     int frames = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
+#include "engine/platform/BackgroundJob.h"
+#include "engine/platform/StderrCapture.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -71,6 +73,7 @@ std::vector<uint8_t> WavFile(const std::vector<float>& mono) {
 struct Audio::Impl {
     bool open = false;
     bool device = false;
+    bool heard = false;  // a device that plays somewhere: not SDL's dummy driver
     bool audioStarted = false;
 
     struct Effect {
@@ -83,6 +86,9 @@ struct Audio::Impl {
         std::vector<uint8_t> file;  // the in-memory WAV a synthesised track plays from
         std::string path;           // or the file it was loaded from
         bool synthesised = false;
+        // Synthesis in the background, into `made`; `file` takes it once the job is done.
+        std::unique_ptr<BackgroundJob> job;
+        std::shared_ptr<std::vector<uint8_t>> made;
     };
     std::map<std::string, Music, std::less<>> musics;
 
@@ -117,14 +123,26 @@ struct Audio::Impl {
     }
 };
 
-// Makes the mixer's music for a track on first use: the theme takes a moment to synthesise.
+// Makes the mixer's music for a track. A synthesised one takes a good part of a second of work:
+// the first ask starts it in the background and answers false; Poll plays it once it is made.
+// Where nothing is heard it is never made.
 bool Audio::Impl::Ready(const std::string& name, Music& m) {
     if (!device || m.music) return device;
     if (m.synthesised) {
+        if (!heard) return false;
         if (m.file.empty()) {
-            std::vector<float> samples;
-            Synth::SynthesizeMusic(name, samples);
-            m.file = WavFile(samples);
+            if (!m.job) {
+                m.job = std::make_unique<BackgroundJob>();
+                m.made = std::make_shared<std::vector<uint8_t>>();
+                m.job->Start([track = name, out = m.made] {
+                    std::vector<float> samples;
+                    Synth::SynthesizeMusic(track, samples);
+                    *out = WavFile(samples);
+                });
+            }
+            if (!m.job->Poll()) return false;
+            m.file = std::move(*m.made);
+            m.made.reset();
         }
         m.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m.file.data(), static_cast<int>(m.file.size())), 1);
     } else {
@@ -146,20 +164,32 @@ bool Audio::Open(bool headless) {
 
     // Only when nobody chose a driver: a developer may want to hear a headless run.
     if (headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The sound library's own complaints (a machine without a sound card) go to the log file; the
+    // terminal gets the game's one-line warning below.
+    StderrCapture capture;
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const bool device =
+        started && Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) == 0;
+    if (const std::string said = capture.Finish(); !said.empty())
+        Log::Debug("audio: the sound library said:\n{}", said);
+    if (!started) {
         Log::Warn("audio: no sound ({}); the game runs silent", SDL_GetError());
         return false;
     }
     m.audioStarted = true;
-    if (Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) != 0) {
+    if (!device) {
         Log::Warn("audio: no sound device ({}); the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.audioStarted = false;
         return false;
     }
     m.device = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    m.heard = !(driver && std::strcmp(driver, "dummy") == 0);
     Mix_AllocateChannels(kChannels);
+    // Nobody hears the dummy driver: making the effects would only delay the first frame.
     for (auto& [name, effect] : m.effects) {
+        if (!m.heard) break;
         std::vector<float> samples;
         if (!Synth::SynthesizeEffect(name, samples)) continue;
         effect.pcm = StereoPcm(samples);
@@ -182,6 +212,28 @@ void Audio::Close() {
     if (m.device) Mix_CloseAudio();
     if (m.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _impl = std::make_unique<Impl>();
+}
+
+void Audio::Poll() {
+    Impl& m = *_impl;
+    if (!m.device || m.musicName.empty()) return;
+    auto it = m.musics.find(m.musicName);
+    if (it == m.musics.end() || it->second.music || !it->second.job) return;
+    if (!m.Ready(m.musicName, it->second)) return;
+    Mix_PlayMusic(it->second.music, -1);
+    if (m.musicPaused) Mix_PauseMusic();
+    m.ApplyMusicVolume();
+}
+
+void Audio::WaitForMusic() {
+    for (auto& [name, music] : _impl->musics)
+        if (music.job) music.job->Wait();
+    Poll();
+}
+
+bool Audio::IsMusicLoaded() const {
+    auto it = _impl->musics.find(_impl->musicName);
+    return it != _impl->musics.end() && it->second.music;
 }
 
 bool Audio::IsOpen() const {

@@ -24,6 +24,15 @@ public:
     void Close();
     bool IsOpen() const;    // Open was called (with or without a device)
     bool IsSilent() const;  // no device: nothing is heard
+    // Takes in music synthesised in the background and starts it if it is still wanted; the
+    // program calls it once a frame. A synthesised track is made off the frame the first time it
+    // is asked for (and never without a device that is heard), so it starts a moment after.
+    void Poll();
+    // Blocks until background synthesis has finished (tests, tools).
+    void WaitForMusic();
+    // Whether the current track's sound is in the mixer (false while it is being made, and
+    // always where nothing is heard).
+    bool IsMusicLoaded() const;
 
     // The synthesised effects ("hit", "shot", "coin", "click", "death", "win", "lose",
     // "upgrade", "summon", "merge") are always there; files may add more or replace them.

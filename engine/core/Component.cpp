@@ -8,14 +8,28 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-World& Component::world() const { return _gameObject->world(); }
+World& Component::world() const {
+    return _gameObject->world();
+}
+
+void Component::FixedUpdate() {
+    if (_gameObject) world().DropPass(*this, World::kFixedPass);
+}
+void Component::Update() {
+    if (_gameObject) world().DropPass(*this, World::kUpdatePass);
+}
+void Component::LateUpdate() {
+    if (_gameObject) world().DropPass(*this, World::kLatePass);
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
     if (!_gameObject || !_gameObject->activeInHierarchy()) return;
-    if (enabled) world().WakeAndEnable(*this);
-    else world().DisableComponent(*this);
+    if (enabled)
+        world().WakeAndEnable(*this);
+    else
+        world().DisableComponent(*this);
 }
 
 bool Component::IsActiveAndEnabled() const {

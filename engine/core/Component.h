@@ -2,6 +2,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ public:
 //              only for components that have woken.
 //  OnPause     when the application goes to the background (true) or comes back (false).
 //  OnQuit      when the application quits, before the scene is torn down.
+//  OnTextsChanged  when the language or the way numbers read changes, on active components.
 class Component : public Object {
 public:
     ~Component() override;
@@ -48,13 +50,19 @@ public:
     virtual void Wake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The world steps only the components that have a pass: these defaults tell it, the first
+    // time they run, that this component has none, and it is left out from then on. An override
+    // need not (and should not) call them.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPause(bool paused) { (void)paused; }
     virtual void OnQuit() {}
+    // The words or the number notation on screen changed (World::TextsChanged): a component that
+    // writes text from code writes it again.
+    virtual void OnTextsChanged() {}
 
     // Authored fields, declared once: used to load templates, to check them, and by the driver.
     virtual void Fields(FieldVisitor& v) { (void)v; }
@@ -93,8 +101,14 @@ private:
     bool _enableDelivered = false;  // OnEnable ran without a matching OnDisable yet
     bool _started = false;
     bool _destroyRequested = false;
-    bool _inUpdateList = false;
+    // Creation order, which the per-pass lists keep.
+    uint64_t _seq = 0;
+    // Bit per pass (start, fixed, update, late): which passes it may have, and which lists hold it.
+    uint8_t _passes = 0b1110;
+    uint8_t _listed = 0;
     bool _destroyHooksRun = false;  // OnDestroy delivered; the memory goes at the end of the flush
+    bool _gone = false;             // freed at the end of this flush round: leaves the world's lists
+    bool _hadRoutines = false;      // started a routine once: stopping its routines needs a look
 };
 
 }  // namespace engine

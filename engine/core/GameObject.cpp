@@ -11,7 +11,6 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
-
 }  // namespace
 
 GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
@@ -22,21 +21,27 @@ GameObject::~GameObject() {
     _components.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-    const GameObject* o = this;
-    for (; o->_parent; o = o->_parent)
-        if (!o->_activeSelf) return false;
-    return o->_activeSelf && o->_attached;
+void GameObject::RefreshActiveInHierarchy() {
+    const bool now = _activeSelf && (_parent ? _parent->_activeInHierarchy : _attached);
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    for (auto& ch : _children) ch->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
-    const bool was = activeInHierarchy();
+    const bool was = _activeInHierarchy;
     _activeSelf = active;
-    const bool now = activeInHierarchy();
+    // The whole subtree reads its new state before the first hook runs, so a hook that looks
+    // anywhere below sees the same answer a walk up the parents would give.
+    RefreshActiveInHierarchy();
+    _world->NoteSceneChange();
+    const bool now = _activeInHierarchy;
     if (was == now) return;
-    if (now) _world->ActivateTree(*this);
-    else _world->DeactivateTree(*this);
+    if (now)
+        _world->ActivateTree(*this);
+    else
+        _world->DeactivateTree(*this);
 }
 
 namespace {
@@ -111,9 +116,13 @@ float GameObject::worldRotationZ() const {
     return std::atan2(m.b, m.a) / kDegToRad;
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const { return WorldMatrix(*this).Apply(local); }
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    return WorldMatrix(*this).Apply(local);
+}
 
-Vec3 GameObject::InverseTransformPoint(Vec3 world) const { return WorldMatrix(*this).ApplyInverse(world); }
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    return WorldMatrix(*this).ApplyInverse(world);
+}
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == _parent) return;
@@ -126,8 +135,10 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (keepWorldPosition) SetPosition(worldPos);
     const bool now = activeInHierarchy();
     if (was != now) {
-        if (now) _world->ActivateTree(*this);
-        else _world->DeactivateTree(*this);
+        if (now)
+            _world->ActivateTree(*this);
+        else
+            _world->DeactivateTree(*this);
     }
 }
 
@@ -151,6 +162,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto moving = std::move(v[from]);
     v.erase(v.begin() + from);
     v.insert(v.begin() + index, std::move(moving));
+    _world->NoteSceneChange();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

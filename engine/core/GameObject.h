@@ -34,7 +34,8 @@ public:
     // Activation runs the enable/disable hooks of the whole subtree inside this call.
     void SetActive(bool active);
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept up to date by every activation, re-parenting and destruction, so reading it is free.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     bool IsDestroying() const { return _destroyRequested; }
 
     int layer() const { return _layer; }
@@ -127,6 +128,9 @@ private:
     friend class World;
     friend class Component;
     GameObject(World& world, std::string name);
+    // Brings the cached active-in-hierarchy state of this object and its subtree in line with the
+    // active flags and parents; a subtree whose state did not change is not walked.
+    void RefreshActiveInHierarchy();
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool self) const {
@@ -144,6 +148,7 @@ private:
     Transform _transform;
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = false;
     bool _attached = false;  // part of the world's tree (false while a template is being built)
     bool _destroyRequested = false;
 };

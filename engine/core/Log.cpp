@@ -17,7 +17,9 @@ constexpr size_t kRingCapacity = 4000;
 spdlog::level::level_enum ToSpd(LogLevel level) {
     return static_cast<spdlog::level::level_enum>(static_cast<int>(level));
 }
-LogLevel FromSpd(spdlog::level::level_enum level) { return static_cast<LogLevel>(static_cast<int>(level)); }
+LogLevel FromSpd(spdlog::level::level_enum level) {
+    return static_cast<LogLevel>(static_cast<int>(level));
+}
 
 // Keeps the latest lines for the driver's "log" request.
 class RingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -93,8 +95,8 @@ void SetLevel(LogLevel level) {
 
 bool ParseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<const char*, LogLevel> kNames[] = {
-        {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug}, {"info", LogLevel::Info},
-        {"warn", LogLevel::Warn},   {"warning", LogLevel::Warn}, {"error", LogLevel::Error},
+        {"trace", LogLevel::Trace},       {"debug", LogLevel::Debug},  {"info", LogLevel::Info},
+        {"warn", LogLevel::Warn},         {"warning", LogLevel::Warn}, {"error", LogLevel::Error},
         {"critical", LogLevel::Critical}, {"off", LogLevel::Off}};
     for (const auto& [n, l] : kNames)
         if (name == n) {
@@ -106,13 +108,20 @@ bool ParseLevel(std::string_view name, LogLevel& out) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Trace: return "trace";
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warn: return "warn";
-        case LogLevel::Error: return "error";
-        case LogLevel::Critical: return "critical";
-        case LogLevel::Off: return "off";
+        case LogLevel::Trace:
+            return "trace";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warn:
+            return "warn";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Critical:
+            return "critical";
+        case LogLevel::Off:
+            return "off";
     }
     return "info";
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <unordered_set>
 
 namespace engine {
@@ -38,6 +39,7 @@ const GameObject* FindTail(const GameObject& o, const std::vector<std::string_vi
 }  // namespace
 
 World::World() {
+    for (size_t& cursor : _passCursor) cursor = SIZE_MAX;
     _previousCurrent = CurrentWorld();
     CurrentWorld() = this;
     RegisterEngine(_registry);
@@ -53,7 +55,9 @@ World::~World() {
     if (CurrentWorld() == this) CurrentWorld() = _previousCurrent;
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() {
+    return CurrentWorld();
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     std::unique_ptr<GameObject> o(new GameObject(*this, std::move(name)));
@@ -75,6 +79,8 @@ void World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
         o->_attached = true;
         _roots.push_back(std::move(object));
     }
+    o->RefreshActiveInHierarchy();
+    NoteSceneChange();
 }
 
 std::unique_ptr<GameObject> World::Detach(GameObject& object) {
@@ -85,12 +91,56 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
             list.erase(it);
             object._parent = nullptr;
             object._attached = false;
+            object.RefreshActiveInHierarchy();
+            NoteSceneChange();
             return owned;
         }
     return nullptr;
 }
 
-void World::Track(Component& c) { _pendingComponents.push_back(&c); }
+void World::Track(Component& c) {
+    c._seq = _nextSeq++;
+    _pendingComponents.push_back(&c);
+}
+
+void World::ListInPasses(Component& c) {
+    for (uint8_t p = 0; p < kPassCount; ++p) {
+        const uint8_t bit = uint8_t(1u << p);
+        if ((c._listed & bit) || (p == kStartPass ? c._started : !(c._passes & bit))) continue;
+        c._listed |= bit;
+        auto& list = _passLists[p];
+        if (list.empty() || list.back()->_seq < c._seq) {
+            list.push_back(&c);
+            continue;
+        }
+        // An older component enabled again: back to its place in creation order. One inserted
+        // before the pass being run is behind it, as it would have been in a walk of every component.
+        auto at = std::upper_bound(list.begin(), list.end(), c._seq,
+                                   [](uint64_t seq, const Component* o) { return seq < o->_seq; });
+        const size_t index = static_cast<size_t>(at - list.begin());
+        list.insert(at, &c);
+        if (_passCursor[p] != SIZE_MAX && index <= _passCursor[p]) ++_passCursor[p];
+    }
+}
+
+void World::DropPass(Component& c, Pass pass) {
+    c._passes &= uint8_t(~(1u << pass));
+    _passListsDirty = true;
+}
+
+void World::CompactPassLists() {
+    assert(!IsIterating());
+    _passListsDirty = false;
+    for (uint8_t p = 0; p < kPassCount; ++p) {
+        const uint8_t bit = uint8_t(1u << p);
+        std::erase_if(_passLists[p], [&](Component* c) {
+            const bool keep = !c->_destroyHooksRun && !c->_destroyRequested && c->_enableDelivered &&
+                              (p == kStartPass ? !c->_started : (c->_passes & bit) != 0);
+            if (!keep) c->_listed &= uint8_t(~bit);
+            return !keep;
+        });
+    }
+}
 
 void World::WakeAndEnable(Component& c) {
     if (c._destroyRequested) return;
@@ -101,6 +151,7 @@ void World::WakeAndEnable(Component& c) {
     // A component that destroyed itself while waking (a duplicate singleton) is never enabled.
     if (c._enabled && !c._enableDelivered && !c._destroyRequested && c._gameObject->activeInHierarchy()) {
         c._enableDelivered = true;
+        ListInPasses(c);
         c.OnEnable();
     }
 }
@@ -108,6 +159,7 @@ void World::WakeAndEnable(Component& c) {
 void World::DisableComponent(Component& c) {
     if (!c._enableDelivered) return;
     c._enableDelivered = false;
+    _passListsDirty = true;
     c.OnDisable();
 }
 
@@ -154,20 +206,21 @@ void World::ActivateTreesOrdered(const std::vector<GameObject*>& roots) {
     std::vector<ObjectId> rootIds;
     for (GameObject* r : roots) rootIds.push_back(r->Id());
     for (ObjectId id : rootIds)
-        if (auto* r = static_cast<GameObject*>(Object::Resolve(id)); r && r->activeInHierarchy()) ActivateTree(*r);
+        if (auto* r = static_cast<GameObject*>(Object::Resolve(id)); r && r->activeInHierarchy())
+            ActivateTree(*r);
 }
 
 void World::DiscardDetached(std::unique_ptr<GameObject> object) {
     if (!object) return;
-    std::unordered_set<const Component*> gone;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        for (auto& c : g._components) gone.insert(c.get());
+        for (auto& c : g._components) c->_gone = true;
         for (auto& ch : g._children) collect(*ch);
     };
     collect(*object);
-    auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+    auto isGone = [](const Component* c) { return c->_gone; };
     std::erase_if(_components, isGone);
     std::erase_if(_pendingComponents, isGone);
+    for (auto& list : _passLists) std::erase_if(list, isGone);
     object.reset();
 }
 
@@ -236,6 +289,7 @@ RoutineHandle World::StartRoutine(Component& owner, std::unique_ptr<Routine> rou
         return {};
     }
     RoutineHandle h{_nextRoutineId++, owner.Id()};
+    owner._hadRoutines = true;
     _pendingRoutines.push_back({h.id, owner.Id(), std::move(routine)});
     return h;
 }
@@ -248,6 +302,9 @@ void World::StopRoutine(const RoutineHandle& handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    // Most components never run a routine; looking through every routine for each of them would
+    // make destroying many things at once cost their number times the routines'.
+    if (!owner._hadRoutines) return;
     const ObjectId id = owner.Id();
     for (auto* list : {&_routines, &_pendingRoutines})
         for (auto& e : *list)
@@ -278,6 +335,20 @@ void World::StepRoutines() {
     std::erase_if(_routines, [](const RoutineEntry& e) { return e.dead; });
 }
 
+template <typename Hook>
+void World::RunPass(Pass pass, uint64_t seqLimit, Hook&& hook) {
+    // Hooks may enable older components, which ListInPasses inserts before the cursor and
+    // accounts for; nothing is removed from a list while it is being walked.
+    auto& list = _passLists[pass];
+    size_t& i = _passCursor[pass];
+    for (i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->_seq >= seqLimit) break;
+        hook(*c);
+    }
+    i = SIZE_MAX;
+}
+
 void World::Frame(float realDeltaSeconds) {
     FlushPending();
     const float unscaled = std::clamp(realDeltaSeconds, 0.0f, time.maximumDeltaTime);
@@ -290,39 +361,41 @@ void World::Frame(float realDeltaSeconds) {
     for (size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i]->EarlyUpdate(*this);
 
     ++_iterating;
-    const size_t n = _components.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) {
-            c->_started = true;
-            c->Start();
-        }
-    }
-    auto eachRunning = [&](auto&& hook) {
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _components[i];
-            if (c->_started && !c->_destroyRequested && c->IsActiveAndEnabled()) hook(*c);
-        }
-    };
+    // Components created from here on join the passes next frame, as if the lists were snapshots.
+    const uint64_t limit = _nextSeq;
+    RunPass(kStartPass, limit, [this](Component& c) {
+        if (c._started || c._destroyRequested || !c.IsActiveAndEnabled()) return;
+        c._started = true;
+        _passListsDirty = true;
+        c.Start();
+    });
+    auto running = [](Component& c) { return c._started && !c._destroyRequested && c.IsActiveAndEnabled(); };
     if (time.fixedDeltaTime > 0) {
         time.fixedAccumulator += time.deltaTime;
         int steps = 0;
         while (time.fixedAccumulator >= time.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
             time.fixedAccumulator -= time.fixedDeltaTime;
             ++steps;
-            eachRunning([](Component& c) { c.FixedUpdate(); });
+            RunPass(kFixedPass, limit, [&](Component& c) {
+                if (running(c)) c.FixedUpdate();
+            });
         }
         if (steps == kMaxFixedStepsPerFrame) time.fixedAccumulator = 0;
     }
-    eachRunning([](Component& c) { c.Update(); });
+    RunPass(kUpdatePass, limit, [&](Component& c) {
+        if (running(c)) c.Update();
+    });
     StepRoutines();
     for (size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i]->AfterRoutines(*this);
-    eachRunning([](Component& c) { c.LateUpdate(); });
+    RunPass(kLatePass, limit, [&](Component& c) {
+        if (running(c)) c.LateUpdate();
+    });
     --_iterating;
 
     for (size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i]->Render(*this);
     FlushDestroys();
     FlushPending();
+    if (_passListsDirty) CompactPassLists();
     for (size_t i = 0; i < _serviceOrder.size(); ++i) _serviceOrder[i]->EndOfFrame(*this);
 }
 
@@ -333,7 +406,19 @@ void World::Pause(bool paused) {
     for (Component* c : _components) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Resolve(id));
-        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy()) c->OnPause(paused);
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
+            c->OnPause(paused);
+    }
+}
+
+void World::TextsChanged() {
+    FlushPending();
+    std::vector<ObjectId> ids;
+    for (Component* c : _components) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        auto* c = static_cast<Component*>(Object::Resolve(id));
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
+            c->OnTextsChanged();
     }
 }
 
@@ -374,7 +459,7 @@ void World::RunDestroyHooks(GameObject& o) {
     }
 }
 
-void World::DestroyNow(GameObject& o, std::unordered_set<const Component*>& gone,
+void World::DestroyNow(GameObject& o, std::vector<Component*>& gone,
                        std::vector<std::unique_ptr<GameObject>>& freed) {
     // Already taken down with an ancestor destroyed earlier in this flush.
     const GameObject* top = &o;
@@ -382,11 +467,15 @@ void World::DestroyNow(GameObject& o, std::unordered_set<const Component*>& gone
     if (!top->_attached) return;
     if (o._activeSelf && o.activeInHierarchy()) {
         o._activeSelf = false;
+        o.RefreshActiveInHierarchy();
         DeactivateTree(o);
     }
     RunDestroyHooks(o);
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
-        for (auto& c : g._components) gone.insert(c.get());
+        for (auto& c : g._components) {
+            c->_gone = true;
+            gone.push_back(c.get());
+        }
         for (auto& ch : g._children) collect(*ch);
     };
     collect(o);
@@ -401,7 +490,7 @@ void World::FlushDestroys() {
     while (!_destroyQueue.empty()) {
         std::vector<ObjectId> batch;
         batch.swap(_destroyQueue);
-        std::unordered_set<const Component*> gone;
+        std::vector<Component*> gone;  // each marked _gone: membership is a flag, not a lookup
         std::vector<std::unique_ptr<GameObject>> freed;
         std::vector<Component*> loose;  // components destroyed on their own
         for (ObjectId id : batch) {
@@ -410,19 +499,22 @@ void World::FlushDestroys() {
             if (auto* go = dynamic_cast<GameObject*>(ob)) {
                 DestroyNow(*go, gone, freed);
             } else if (auto* c = dynamic_cast<Component*>(ob)) {
-                if (c->_destroyHooksRun || gone.count(c)) continue;
+                if (c->_destroyHooksRun || c->_gone) continue;
                 StopRoutinesOf(*c);
                 DisableComponent(*c);
                 c->_destroyHooksRun = true;
                 if (c->_woken) c->OnDestroy();
-                gone.insert(c);
+                c->_gone = true;
+                gone.push_back(c);
                 loose.push_back(c);
             }
         }
         if (!gone.empty()) {
-            auto isGone = [&](const Component* c) { return gone.count(c) != 0; };
+            auto isGone = [](const Component* c) { return c->_gone; };
             std::erase_if(_components, isGone);
             std::erase_if(_pendingComponents, isGone);
+            for (auto& list : _passLists) std::erase_if(list, isGone);
+            _passListsDirty = true;
         }
         for (Component* c : loose) {
             auto& list = c->_gameObject->_components;

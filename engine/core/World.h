@@ -27,7 +27,7 @@ public:
     virtual void EarlyUpdate(World&) {}    // input and UI events, before Start and Update
     virtual void AfterRoutines(World&) {}  // tweens
     virtual void Render(World&) {}
-    virtual void EndOfFrame(World&) {}     // after deferred destroys
+    virtual void EndOfFrame(World&) {}  // after deferred destroys
 };
 
 // The scene and its frame loop. One thread. Each Frame():
@@ -82,6 +82,9 @@ public:
     void Frame(float realDeltaSeconds);
     // The application goes to (true) or returns from (false) the background.
     void Pause(bool paused);
+    // The language or the number notation changed: every woken component on an active object hears
+    // OnTextsChanged, so every text on screen changes in the same frame.
+    void TextsChanged();
     bool paused() const { return _paused; }
     // Quit hooks, then the scene is torn down (disable and destroy hooks run).
     void Quit();
@@ -102,6 +105,17 @@ public:
         auto it = _services.find(std::type_index(typeid(T)));
         return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
     }
+
+    // A number that changes whenever an object is activated, deactivated, moved in the hierarchy
+    // or reordered among its siblings, or something calls NoteSceneChange: caches of what the
+    // scene looks like (layouts) compare it instead of re-reading the scene every frame.
+    uint64_t sceneVersion() const { return _sceneVersion; }
+    void NoteSceneChange() { ++_sceneVersion; }
+
+    // The per-frame passes, each with its own list of the components that have it.
+    enum Pass : uint8_t { kStartPass = 0, kFixedPass = 1, kUpdatePass = 2, kLatePass = 3, kPassCount = 4 };
+    // Leaves `c` out of that pass from now on (its type does nothing there).
+    void DropPass(Component& c, Pass pass);
 
     // Used by components; see Component::StartRoutine.
     RoutineHandle StartRoutine(Component& owner, std::unique_ptr<Routine> routine);
@@ -133,9 +147,13 @@ private:
     void StepRoutines();
     void FlushDestroys();
     void FlushPending();
-    void DestroyNow(GameObject& object, std::unordered_set<const Component*>& gone,
+    void DestroyNow(GameObject& object, std::vector<Component*>& gone,
                     std::vector<std::unique_ptr<GameObject>>& freed);
     void RunDestroyHooks(GameObject& object);
+    void ListInPasses(Component& c);
+    void CompactPassLists();
+    template <typename Hook>
+    void RunPass(Pass pass, uint64_t seqLimit, Hook&& hook);
     bool IsIterating() const { return _iterating > 0; }
 
     Clock _clock;
@@ -151,6 +169,13 @@ private:
     std::vector<RoutineEntry> _routines;
     std::vector<RoutineEntry> _pendingRoutines;
     uint64_t _nextRoutineId = 1;
+    uint64_t _nextSeq = 1;
+    uint64_t _sceneVersion = 0;
+    // Components that have a pass and may be running, in creation order. Entries that stopped
+    // running (disabled, destroyed, started) stay until the next compaction outside the passes.
+    std::vector<Component*> _passLists[kPassCount];
+    size_t _passCursor[kPassCount] = {};
+    bool _passListsDirty = false;
     int _iterating = 0;
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> _services;

@@ -1,8 +1,7 @@
 #include "engine/physics/Layers.h"
 
+#include "engine/compat/CharConv.h"
 #include "engine/core/Log.h"
-
-#include <charconv>
 
 namespace engine {
 namespace {

@@ -13,6 +13,8 @@ public:
 
     bool Open(bool headless) { return _audio.Open(headless); }
     Audio& audio() { return _audio; }
+    // Music synthesised in the background starts once it is ready.
+    void EndOfFrame(World&) override { _audio.Poll(); }
 
 private:
     Audio _audio;

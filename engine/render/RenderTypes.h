@@ -39,8 +39,8 @@ struct InputEvent {
         KeyPress,     // key
         Quit,         // the window was closed
         Resized,      // windowWidth, windowHeight: the new window size
-        Pause,        // the window was minimised: the game goes to the background
-        Resume,       // the window came back
+        Pause,        // the window was minimised or hidden: the game goes to the background
+        Resume,       // the window is in sight again
     };
     Type type = Type::Quit;
     Vec2 position;  // game screen pixels, origin top-left; outside the screen in the letterbox bars

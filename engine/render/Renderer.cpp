@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/StderrCapture.h"
 #include "engine/render/Outline.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Triangulate.h"
@@ -89,7 +90,16 @@ struct Renderer::Impl {
 
     bool pointerDown = false;
     Vec2 lastPointer;
+    // The window is out of sight while either holds. Pause and Resume report the change of the two
+    // together over a whole batch of events, so a window both minimised and hidden comes back once,
+    // and one hidden and shown again within a batch (the video library remakes the window when it
+    // starts drawing) never went away.
     bool minimized = false;
+    bool hidden = false;
+    bool reportedAway = false;
+    // Why the last Open failed (kept through Close); see Renderer::openError.
+    std::string openError;
+    bool noDisplay = false;
     uint64_t nextFrame = 0;
 
     void Flush();
@@ -317,6 +327,8 @@ Renderer::~Renderer() {
 bool Renderer::Open(const RendererOptions& options) {
     Close();
     Impl& m = *_impl;
+    m.openError.clear();
+    m.noDisplay = false;
     if (options.width <= 0 || options.height <= 0) {
         Log::Error("renderer: bad screen size {}x{}", options.width, options.height);
         return false;
@@ -337,11 +349,34 @@ bool Renderer::Open(const RendererOptions& options) {
             return false;
         }
     } else {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            Log::Error("renderer: no display: {}", SDL_GetError());
+        // The display library's probing of absent systems (no Wayland, no X) goes to the log file.
+        StderrCapture capture;
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (const std::string said = capture.Finish(); !said.empty())
+            Log::Debug("renderer: the display library said:\n{}", said);
+        if (!started) {
+            m.noDisplay = true;
+            m.openError = fmt::format("no display ({})", SDL_GetError());
+            Log::Error("renderer: {}", m.openError);
             return false;
         }
         m.videoStarted = true;
+        // With no display it falls back to drivers that draw where nobody sees: a window there would
+        // be a game running with no picture and no word why.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool standIn =
+            driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (standIn && !(asked && *asked)) {
+            m.noDisplay = true;
+            m.openError = fmt::format(
+                "no display to open a window on (the video library found only its \"{}\" "
+                "stand-in; is DISPLAY set?)",
+                driver);
+            Log::Error("renderer: {}", m.openError);
+            Close();
+            return false;
+        }
         float scale = 1.0f;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -410,11 +445,21 @@ void Renderer::Close() {
     if (m.window) SDL_DestroyWindow(m.window);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::string openError = std::move(m.openError);
+    const bool noDisplay = m.noDisplay;
     _impl = std::make_unique<Impl>();
+    _impl->openError = std::move(openError);
+    _impl->noDisplay = noDisplay;
 }
 
 bool Renderer::IsOpen() const {
     return _impl->open;
+}
+const std::string& Renderer::openError() const {
+    return _impl->openError;
+}
+bool Renderer::noDisplay() const {
+    return _impl->noDisplay;
 }
 bool Renderer::IsHeadless() const {
     return _impl->headless;
@@ -723,14 +768,18 @@ std::vector<InputEvent> Renderer::PollEvents() {
                         break;
                     }
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!m.minimized) simple(InputEvent::Type::Pause);
-                        m.minimized = true;
-                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (m.minimized) simple(InputEvent::Type::Resume);
-                        m.minimized = false;
+                    case SDL_WINDOWEVENT_SHOWN: {
+                        const uint8_t what = ev.window.event;
+                        if (what == SDL_WINDOWEVENT_MINIMIZED) m.minimized = true;
+                        if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED)
+                            m.minimized = false;
+                        if (what == SDL_WINDOWEVENT_HIDDEN) m.hidden = true;
+                        if (what == SDL_WINDOWEVENT_SHOWN) m.hidden = false;
                         break;
+                    }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         // A touch never stays down when the app loses the screen; do not leave a
                         // button held or a drag hanging.
@@ -747,6 +796,10 @@ std::vector<InputEvent> Renderer::PollEvents() {
             default:
                 break;
         }
+    }
+    if (const bool away = m.minimized || m.hidden; away != m.reportedAway) {
+        m.reportedAway = away;
+        simple(away ? InputEvent::Type::Pause : InputEvent::Type::Resume);
     }
     return events;
 }

@@ -24,8 +24,14 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // False, with the reason logged, when no window or surface could be made. Missing fonts are
-    // not a failure: text is then skipped and the error logged once.
+    // not a failure: text is then skipped and the error logged once. A window needs a display the
+    // player can see: the video library's stand-in drivers ("offscreen", "dummy") count as none unless
+    // asked for by SDL_VIDEODRIVER.
     bool Open(const RendererOptions& options);
+    // Why the last Open failed, in a line for the player; empty after a success.
+    const std::string& openError() const;
+    // The last Open failed for want of a display (the message then suggests --headless).
+    bool noDisplay() const;
     void Close();
     bool IsOpen() const;
     bool IsHeadless() const;

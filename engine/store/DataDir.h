@@ -13,8 +13,10 @@ std::string ResolveDataDir(const std::string& flagValue);
 std::string StorePath(const std::string& dataDir);
 
 // One running game per data folder: two games on one save would each write over what the other
-// earned. The lock is an advisory file lock, so the system drops it however the holder ends
-// (quit, crash, kill -9) and no stale lock file can shut the player out.
+// earned, and the store tool's edits would be overwritten by the game's memory. The lock is an
+// advisory lock on the folder itself (it cannot be deleted and made anew while it holds the save, as
+// a lock file can) and on "vornik.lock" (which also names the holder's process), so the system drops
+// it however the holder ends (quit, crash, kill -9) and nothing stale can shut the player out.
 class DataDirLock {
 public:
     DataDirLock() = default;
@@ -22,14 +24,15 @@ public:
     DataDirLock& operator=(const DataDirLock&) = delete;
     ~DataDirLock();
 
-    // Creates the folder when needed. False, with `error` set, when another process holds it or
-    // the lock file cannot be made.
+    // Creates the folder when needed. False, with `error` set, when another process holds it (the
+    // message names its process when known) or the folder or lock file cannot be made.
     bool Acquire(const std::string& dataDir, std::string& error);
     void Release();
     bool held() const { return _fd >= 0; }
 
 private:
     int _fd = -1;
+    int _dirFd = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/store/KvStore.h"
 
+#include "engine/compat/Bit.h"
+#include "engine/compat/CharConv.h"
 #include "engine/store/StoreFile.h"
 
 #include <fmt/format.h>
@@ -7,8 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -138,8 +138,8 @@ OpenResult KvStore::Open(const std::string& path) {
             found = StoreFile::Inspection{};
         }
         spdlog::error("{}", result.message);
-    } else if (found.verdict == StoreFile::Verdict::Empty && readBackup().verdict == StoreFile::Verdict::Ours &&
-               !backup->values.empty()) {
+    } else if (found.verdict == StoreFile::Verdict::Empty &&
+               readBackup().verdict == StoreFile::Verdict::Ours && !backup->values.empty()) {
         // A store that vanished or was emptied (a failed copy, a cleaning tool) beside a backup with the
         // player's progress: starting a new game would, at the next start, make that backup the new one.
         // An empty file holds nothing to keep; its -wal/-shm go too, or they would be replayed into
@@ -155,8 +155,9 @@ OpenResult KvStore::Open(const std::string& path) {
             existed = true;
             spdlog::warn("{}", result.message);
         } else {
-            spdlog::error("Save store: {} is {} and the backup {} could not be restored: {}; starting a new save",
-                          path, existed ? "empty" : "missing", backupPath, restoreError);
+            spdlog::error(
+                "Save store: {} is {} and the backup {} could not be restored: {}; starting a new save", path,
+                existed ? "empty" : "missing", backupPath, restoreError);
         }
     }
 
@@ -213,9 +214,10 @@ OpenResult KvStore::Open(const std::string& path) {
                 spdlog::warn("Save store: the backup {} held {} keys, the save only {}; it was kept as {}",
                              backupPath, old.values.size(), _cache.size(), keptAt);
             } else {
-                spdlog::warn("Save store: the backup {} holds more keys than the save and could not be kept "
-                             "aside ({}); it is left as it is",
-                             backupPath, error);
+                spdlog::warn(
+                    "Save store: the backup {} holds more keys than the save and could not be kept "
+                    "aside ({}); it is left as it is",
+                    backupPath, error);
                 keep = false;
             }
         }

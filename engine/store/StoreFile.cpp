@@ -3,19 +3,19 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <sys/statvfs.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cfloat>
-#include <cstring>
-#include <vector>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -180,8 +180,8 @@ std::string StoreFile::TempPath(const std::string& destPath) {
 
 void StoreFile::RemoveStaleTemps(const std::string& storePath) {
     std::error_code ec;
-    const fs::path folder = fs::path(storePath).parent_path().empty() ? fs::path(".")
-                                                                        : fs::path(storePath).parent_path();
+    const fs::path folder =
+        fs::path(storePath).parent_path().empty() ? fs::path(".") : fs::path(storePath).parent_path();
     const std::string base = fs::path(storePath).filename().string();
     std::vector<std::string> stale;
     for (const std::string& dest : {base, base + ".bak"}) {
@@ -282,10 +282,8 @@ bool StoreFile::CreateSchema(sqlite3* db, std::string& error) {
     std::string sql =
         fmt::format("BEGIN IMMEDIATE; PRAGMA application_id = {}; PRAGMA user_version = {}; {}; COMMIT;",
                     kApplicationId, kSchemaVersion, kCreateTable);
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
-    error = message ? message : "unknown error";
-    sqlite3_free(message);
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = DescribeError(db, sqlite3_extended_errcode(db), sqlite3_db_filename(db, "main"));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }

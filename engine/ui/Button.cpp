@@ -149,9 +149,4 @@ void Button::OnDisable() {
     if (_pressed) Release();
 }
 
-// A CanvasGroup above may have changed; cheap enough to follow every frame.
-void Button::LateUpdate() {
-    RefreshTint();
-}
-
 }  // namespace engine

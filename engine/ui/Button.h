@@ -66,11 +66,13 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override;
+
+    // Sets the target's tint from the current state. Runs on every change the button sees itself
+    // (interactable, press, enable); a CanvasGroup above calls it when it changes.
+    void RefreshTint();
 
 private:
     Graphic* Target() const;
-    void RefreshTint();
     void Release();
     void CheckCalls() const;
 

@@ -1,7 +1,13 @@
 #pragma once
+#include "engine/core/Ref.h"
 #include "engine/ui/UiComponent.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace engine {
+
+class Button;
 
 // Fades, disables or makes click-through a whole UI subtree at once.
 class CanvasGroup : public UiComponent {
@@ -12,6 +18,18 @@ public:
     bool blocksRaycasts = true;   // false: nothing below is hit, the pointer goes through
 
     void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Buttons tint themselves only when they change: the group re-tints the buttons below it
+    // when its interactable flag or the hierarchy around it changed.
+    void LateUpdate() override;
+
+private:
+    void RetintBelow();
+
+    bool _seenInteractable = true;
+    uint64_t _seenScene = 0;
+    std::vector<Ref<Button>> _tinted;  // the buttons below at the last re-tint
 };
 
 }  // namespace engine

@@ -31,8 +31,8 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
     v.NamedEnum("verticalFit", verticalFit, kFitModeNames);
 }
 
-uint64_t ContentSizeFitter::Signature() const {
-    return Mix(LayoutController::Signature(),
+uint64_t ContentSizeFitter::FieldSignature() const {
+    return Mix(0xcbf29ce484222325ull,
                static_cast<uint64_t>(horizontalFit) * 2 + static_cast<uint64_t>(verticalFit));
 }
 

@@ -17,7 +17,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
-    uint64_t Signature() const override;
+    uint64_t FieldSignature() const override;
 };
 
 }  // namespace engine

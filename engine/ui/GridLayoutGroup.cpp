@@ -84,8 +84,8 @@ void GridLayoutGroup::Fields(FieldVisitor& v) {
     v("constraintCount", constraintCount);
 }
 
-uint64_t GridLayoutGroup::Signature() const {
-    uint64_t h = LayoutGroup::Signature();
+uint64_t GridLayoutGroup::FieldSignature() const {
+    uint64_t h = LayoutGroup::FieldSignature();
     for (float f : {cellSize.x, cellSize.y, spacing.x, spacing.y}) h = Mix(h, Bits(f));
     h = Mix(h, static_cast<uint64_t>(startAxis) * 16 + static_cast<uint64_t>(constraint));
     h = Mix(h, static_cast<uint64_t>(constraintCount));

@@ -23,7 +23,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
-    uint64_t Signature() const override;
+    uint64_t FieldSignature() const override;
 
 private:
     // Columns and rows for `count` children inside `inner`.

@@ -100,8 +100,8 @@ void HorizontalOrVerticalLayoutGroup::Fields(FieldVisitor& v) {
     v("childForceExpandHeight", childForceExpandHeight);
 }
 
-uint64_t HorizontalOrVerticalLayoutGroup::Signature() const {
-    uint64_t h = LayoutGroup::Signature();
+uint64_t HorizontalOrVerticalLayoutGroup::FieldSignature() const {
+    uint64_t h = LayoutGroup::FieldSignature();
     h = Mix(h, Bits(spacing));
     h = Mix(h, (childControlWidth ? 1u : 0u) | (childControlHeight ? 2u : 0u) | (childForceExpandWidth ? 4u : 0u) |
                    (childForceExpandHeight ? 8u : 0u));

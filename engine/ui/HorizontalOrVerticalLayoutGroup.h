@@ -24,7 +24,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(int axis) : _axis(axis) {}
-    uint64_t Signature() const override;
+    uint64_t FieldSignature() const override;
 
 private:
     bool Controls(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }

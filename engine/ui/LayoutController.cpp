@@ -38,14 +38,20 @@ uint64_t LayoutController::Signature() const {
     return h;
 }
 
-bool LayoutController::TakeRebuildNeed() {
-    const bool need = _dirty || Signature() != _signature;
+void LayoutController::SetDirty() {
+    _dirty = true;
+    if (gameObject()) world().NoteSceneChange();
+}
+
+bool LayoutController::TakeRebuildNeed(bool sceneChanged) {
+    const bool need =
+        _dirty || FieldSignature() != _fieldSignature || (sceneChanged && Signature() != _signature);
     _dirty = false;
     return need;
 }
 
 void LayoutController::OnEnable() {
-    _dirty = true;
+    SetDirty();
     world().Service<UiService>().Register(*this);
     if (gameObject()->parent()) LayoutRebuilder::MarkForRebuild(*gameObject()->parent());
 }

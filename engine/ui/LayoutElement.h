@@ -1,11 +1,15 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
 // What a layout group should make of one child, in reference units. Negative preferred sizes mean
 // "not set": the group then asks a layout group or text on the child, or keeps its current size.
+// Layouts are redone when something marks them: after changing these fields at run time, call
+// LayoutRebuilder::MarkForRebuild on the element's object.
 class LayoutElement : public Component {
 public:
     float preferredWidth = -1;
@@ -23,6 +27,8 @@ public:
         v("flexibleHeight", flexibleHeight);
         v("ignoreLayout", ignoreLayout);
     }
+    void OnEnable() override { LayoutRebuilder::MarkForRebuild(*gameObject()); }
+    void OnDisable() override { LayoutRebuilder::MarkForRebuild(*gameObject()); }
 };
 
 }  // namespace engine

@@ -57,13 +57,17 @@ void LayoutGroup::SetChild(RectTransform& child, Vec2 inset, Vec2 size) {
     child.SetAnchoredPosition({inset.x + size.x * pivot.x, -(inset.y + size.y * (1 - pivot.y))});
 }
 
-uint64_t LayoutGroup::Signature() const {
-    uint64_t h = LayoutController::Signature();
+uint64_t LayoutGroup::FieldSignature() const {
+    uint64_t h = 0xcbf29ce484222325ull;
     h = Mix(h, Bits(padding.left));
     h = Mix(h, Bits(padding.right));
     h = Mix(h, Bits(padding.top));
     h = Mix(h, Bits(padding.bottom));
-    h = Mix(h, static_cast<uint64_t>(childAlignment));
+    return Mix(h, static_cast<uint64_t>(childAlignment));
+}
+
+uint64_t LayoutGroup::Signature() const {
+    uint64_t h = LayoutController::Signature();
     const GameObject& o = *gameObject();
     for (size_t i = 0; i < o.childCount(); ++i)
         if (const auto* le = o.child(i)->GetComponent<LayoutElement>()) {

@@ -36,6 +36,7 @@ protected:
     // top-left corner; sets the size on the axes asked.
     static void SetChild(RectTransform& child, Vec2 inset, Vec2 size);
     uint64_t Signature() const override;
+    uint64_t FieldSignature() const override;
 
     // Group size minus padding.
     Vec2 InnerSize(Vec2 size) const { return {size.x - padding.left - padding.right, size.y - padding.top - padding.bottom}; }

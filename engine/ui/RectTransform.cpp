@@ -49,19 +49,28 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     if (min == _anchorMin && max == _anchorMax) return;
     _anchorMin = min;
     _anchorMax = max;
-    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+    if (gameObject()) {
+        gameObject()->world().NoteSceneChange();
+        LayoutRebuilder::MarkForRebuild(*gameObject());
+    }
 }
 
 void RectTransform::SetPivot(Vec2 v) {
     if (v == _pivot) return;
     _pivot = v;
-    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+    if (gameObject()) {
+        gameObject()->world().NoteSceneChange();
+        LayoutRebuilder::MarkForRebuild(*gameObject());
+    }
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
     if (v == _sizeDelta) return;
     _sizeDelta = v;
-    if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
+    if (gameObject()) {
+        gameObject()->world().NoteSceneChange();
+        LayoutRebuilder::MarkForRebuild(*gameObject());
+    }
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -87,12 +87,22 @@ const std::vector<Canvas*>& UiService::SortedCanvases() {
 
 void UiService::UpdateLayouts() {
     for (int pass = 0;; ++pass) {
+        // Rebuilds move and resize things, so every pass after the first looks at the scene again.
+        const bool sceneChanged = pass > 0 || _world.sceneVersion() != _settledScene ||
+                                  _world.screen.width != _settledWidth ||
+                                  _world.screen.height != _settledHeight;
         _dirty.clear();
         for (ObjectId id : _controllers) {
             auto* c = static_cast<LayoutController*>(Object::Resolve(id));
-            if (c && c->IsActiveAndEnabled() && !c->IsDestroying() && c->TakeRebuildNeed()) _dirty.push_back(c);
+            if (c && c->IsActiveAndEnabled() && !c->IsDestroying() && c->TakeRebuildNeed(sceneChanged))
+                _dirty.push_back(c);
         }
-        if (_dirty.empty()) return;
+        if (_dirty.empty()) {
+            _settledScene = _world.sceneVersion();
+            _settledWidth = _world.screen.width;
+            _settledHeight = _world.screen.height;
+            return;
+        }
         if (pass == kMaxLayoutPasses) break;
         // Deepest first, so a parent sees its children's final sizes; on one object fitters first.
         std::stable_sort(_dirty.begin(), _dirty.end(), [](const LayoutController* a, const LayoutController* b) {

@@ -79,6 +79,10 @@ private:
     std::vector<LayoutController*> _dirty;
     const GameObject* _rebuilding = nullptr;
     bool _warnedUnsettled = false;
+    // What the last settled layout pass saw: with the same scene version and screen, no scene
+    // signature can have changed (marks bump the version too), so only field signatures are read.
+    uint64_t _settledScene = UINT64_MAX;
+    int _settledWidth = 0, _settledHeight = 0;
     std::unordered_map<std::string, ShapeEntry> _shapes;
     Renderer* _renderer = nullptr;
 };

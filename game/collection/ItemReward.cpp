@@ -165,6 +165,8 @@ void ItemReward::Reward() {
     Player* p = player();
     DataManager* d = dataManager();
     if (coins.value > 0 || gems > 0 || disks > 0) Cue("coin");
+    // A prize and the wallet in one commit.
+    DataManager::Transaction t(d);
     if (coins.value > 0) {
         if (p) p->AddCoins(coins * static_cast<double>(d ? d->GetLevel() : DataManager::DEFAULT_LEVEL));
     } else if (gems > 0) {

@@ -222,15 +222,19 @@ float CharacterAttack::GetAttackDamage(bool isMainCharacter) const {
     if (!self) return 0;
     if (isMainCharacter) {
         Weapon* w = self->equippedWeapon();
-        return w ? d * w->GetDamageMultiplier() * w->balanceMultiplier : d;
+        // Products of large late-game factors saturate rather than become infinite.
+        return w ? SaturatedFloat(static_cast<double>(d) * w->GetDamageMultiplier() * w->balanceMultiplier)
+                 : d;
     }
-    return std::max(kMinimumAllyDamage, d * GetFollowerAttackMultiplier(*self));
+    return std::max(kMinimumAllyDamage,
+                    SaturatedFloat(static_cast<double>(d) * GetFollowerAttackMultiplier(*self)));
 }
 
 float CharacterAttack::GetFollowerAttackMultiplier(const Character& character) const {
     // An ally always fights with its default weapon, so the equipped instance carries its numbers.
     Weapon* w = character.equippedWeapon();
-    const float weaponFactor = w ? w->GetDamageMultiplier() * w->balanceMultiplier : 1;
+    const float weaponFactor =
+        w ? SaturatedFloat(static_cast<double>(w->GetDamageMultiplier()) * w->balanceMultiplier) : 1;
     return weaponFactor * GetUpgradeMultiplier(StatType::AttackBase, character.rarity, gameObject()->name());
 }
 

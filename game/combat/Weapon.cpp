@@ -1,7 +1,9 @@
 #include "game/combat/Weapon.h"
 
 #include "engine/core/GameObject.h"
+#include "game/framework/BigNumber.h"
 #include "game/framework/DataManager.h"
+#include "game/services/Tr.h"
 
 #include <fmt/format.h>
 
@@ -58,7 +60,8 @@ float Weapon::GrowthBase(RarityTier rarity) {
 float Weapon::DamageMultiplierAt(float multiplier, RarityTier rarity, int level) {
     const float g = GrowthBase(rarity);
     if (g == 0.0f) return multiplier;
-    return multiplier * std::pow(g, static_cast<float>(level));
+    return SaturatedFloat(static_cast<double>(multiplier) *
+                          std::pow(static_cast<double>(g), static_cast<double>(level)));
 }
 
 std::string Weapon::LevelKey(std::string_view name) {
@@ -75,7 +78,7 @@ float Weapon::GetDamageMultiplier() const {
 
 std::string Weapon::GetWeaponStat() const {
     const float percent = std::round(GetDamageMultiplier() * balanceMultiplier * kPercent) + 0.0f;
-    return fmt::format("+{:.0f}% attack damage !", percent);
+    return Tr(*this, "weapon.bonus", {fmt::format("{:.0f}", percent)});
 }
 
 void Weapon::OnInflictDamage(Character* character, Zombie* target) {

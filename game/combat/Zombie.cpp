@@ -4,6 +4,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/ShapeRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -18,6 +19,7 @@
 #include "game/combat/ZombieMovement.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/level/MapChunk.h"
@@ -32,10 +34,11 @@ namespace {
 
 const engine::Vec3 kPopUpOffset{0, 0.2f, -0.2f};
 constexpr engine::Rgba kNormalColor{1, 1, 1, 1};
-constexpr engine::Rgba kCriticalColor{1, 0, 0, 1};
-constexpr engine::Rgba kSuperCriticalColor{0.72f, 0, 1, 1};
-// The green channel is 95, not 95/255: on screen it saturates to a bright yellow-green.
-constexpr engine::Rgba kHyperCriticalColor{1, 95, 0.95f, 1};
+// Light enough to read on the darker skies too: red, violet and gold, each apart from the others.
+constexpr engine::Rgba kCriticalColor{1, 0.25f, 0.2f, 1};
+constexpr engine::Rgba kSuperCriticalColor{0.82f, 0.45f, 1, 1};
+// Gold: a green channel past 1 would saturate to near white and read as a plain hit.
+constexpr engine::Rgba kHyperCriticalColor{1, 0.8f, 0.1f, 1};
 constexpr float kSuperCriticalFactor = 2, kHyperCriticalFactor = 4, kUltraCriticalFactor = 8;
 constexpr const char* kChallengeLevelPrefix = "Level";
 // Hit points grow every hundred levels: a share p + kHpGrowthStep × i for the i-th hundred.
@@ -87,28 +90,33 @@ void Zombie::Wake() {
 }
 
 float Zombie::ScaledHp(float hp, float hpPerLevel, int level, bool loop, float p) {
-    hp += hpPerLevel * static_cast<float>(loop ? level - kLoopLevelOffset : level - 1);
+    // In doubles, saturated into a float at the end: late levels multiply large factors together.
+    double h = static_cast<double>(hp) + static_cast<double>(hpPerLevel) *
+                                             static_cast<double>(loop ? level - kLoopLevelOffset : level - 1);
     const int k = level / kHundred;
-    float s = 0;
+    double s = 0;
     if (level >= kHundred)
-        for (int i = 0; i < k; ++i) s += p + kHpGrowthStep * static_cast<float>(i);
+        for (int i = 0; i < k; ++i) s += static_cast<double>(p) + static_cast<double>(kHpGrowthStep) * i;
     // In 64 bits: past level ~2 million the product leaves the int range.
     const int64_t f = (int64_t{k} * (k - 1) * 5) / kHundred;
-    return hp + s * hp * static_cast<float>(f);
+    return SaturatedFloat(h + s * h * static_cast<double>(f));
 }
 
 BigNumber Zombie::LevelCoins(const BigNumber& baseCoins, double multiplicator, int level) {
-    return baseCoins * BigNumber(std::pow(multiplicator, static_cast<double>(level - 1)));
+    return baseCoins * BigPower(multiplicator, static_cast<double>(level) - 1.0);
 }
 
 Zombie::Hit Zombie::RollHit(float d, float r, float criticalChances, float superCriticalChances,
                             float hyperCriticalChances) {
     if (r > criticalChances) return {d, 1, kNormalColor, 0, false};
     if (r > superCriticalChances)
-        return {d * kSuperCriticalFactor, kSuperCriticalFactor, kCriticalColor, 1, true};
+        return {SaturatedFloat(static_cast<double>(d) * kSuperCriticalFactor), kSuperCriticalFactor,
+                kCriticalColor, 1, true};
     if (r > hyperCriticalChances)
-        return {d * kHyperCriticalFactor, kHyperCriticalFactor, kSuperCriticalColor, 2, true};
-    return {d * kUltraCriticalFactor, kUltraCriticalFactor, kHyperCriticalColor, 3, true};
+        return {SaturatedFloat(static_cast<double>(d) * kHyperCriticalFactor), kHyperCriticalFactor,
+                kSuperCriticalColor, 2, true};
+    return {SaturatedFloat(static_cast<double>(d) * kUltraCriticalFactor), kUltraCriticalFactor,
+            kHyperCriticalColor, 3, true};
 }
 
 void Zombie::Start() {
@@ -136,10 +144,11 @@ void Zombie::TakeDamages(float damageValue) {
         p ? RollHit(damageValue, roll, p->criticalChances, p->superCriticalChances, p->hyperCriticalChances)
           : Hit{damageValue, 1, kNormalColor, 0, false};
     if (!hit.critical) {
-        hp -= damageValue;
+        hp = SaturatedFloat(static_cast<double>(hp) - damageValue);
     } else {
-        const float bonus = p ? p->criticalBonus : 0;
-        hp -= hit.damage + hit.damage / 100 * bonus;
+        const double bonus = p ? p->criticalBonus : 0;
+        const double damage = static_cast<double>(hit.damage);
+        hp = SaturatedFloat(static_cast<double>(hp) - (damage + damage / 100 * bonus));
     }
     SpawnPopUp(hit);
     if (hit.critical) {
@@ -195,7 +204,7 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
     popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(hit.damage)), hit.damage / _hpBase,
-                      hit.color);
+                      hit.color, hit.layerBoost);
 }
 
 void Zombie::Dead() {
@@ -218,8 +227,11 @@ void Zombie::Dead() {
         StatsManager* stats = hero ? hero->statsManager() : nullptr;
         const double goldDrop = stats ? stats->ValueOr(StatType::GoldDropMultiplier, 1) : 1;
         const double bonus = static_cast<double>(p->bonusCoins.value()) / 100;
-        p->AddCoins(r + r * (bonus * goldDrop));
+        // Kill coins wait for the next write of the wallet: a commit per kill would cost more than the
+        // few seconds of coins a crash can lose.
+        p->AddCoins(r + r * (bonus * goldDrop), false);
         Cue("coin");
+        FlyCoins();
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {
@@ -231,6 +243,35 @@ void Zombie::Dead() {
         }
     }
     OnZombieDie.Invoke(this);
+    InvokeCallback(kCorpseSeconds, [this] { FadeCorpse(); });
+}
+
+void Zombie::FlyCoins() {
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    const engine::Camera* camera = hud ? engine::Camera::Main(world()) : nullptr;
+    if (!camera) return;
+    const engine::Vec3 at = gameObject()->position() + engine::Vec3{0, kGoldEffectHeight * 0.5f, 0};
+    hud->FlyCoinsFrom(camera->WorldToScreenPoint(at), kKillCoins);
+}
+
+void Zombie::FadeCorpse() {
+    for (const auto& ref : _arrRenderers) {
+        engine::ShapeRenderer* r = ref.Get();
+        if (!r) continue;
+        // A blink still running would put the old colour back over the fade.
+        engine::tween::KillTweensOf(r, true);
+        engine::Ref<engine::ShapeRenderer> target = r;
+        engine::Rgba clear = r->material.color;
+        clear.a = 0;
+        engine::tween::ColorTo([target, clear] { return target ? target->material.color : clear; },
+                               [target](engine::Rgba c) {
+                                   if (engine::ShapeRenderer* s = target.Get()) s->material.color = c;
+                               },
+                               clear, kCorpseFadeSeconds)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(r);
+    }
 }
 
 void Zombie::Destroy() {

@@ -30,9 +30,11 @@ void ZombieAttack::Methods(engine::MethodVisitor& v) {
 }
 
 float ZombieAttack::ScaledDamages(float damages, float damagesPerLevel, int level, bool loop, float q) {
-    damages += damagesPerLevel * static_cast<float>(loop ? level - kLoopLevelOffset : level - 1);
-    const float k = static_cast<float>(level / kHundred);
-    return damages + damages * (q * k);
+    const double d =
+        static_cast<double>(damages) + static_cast<double>(damagesPerLevel) *
+                                           static_cast<double>(loop ? level - kLoopLevelOffset : level - 1);
+    const double k = static_cast<double>(level / kHundred);
+    return SaturatedFloat(d + d * (static_cast<double>(q) * k));
 }
 
 void ZombieAttack::Wake() {

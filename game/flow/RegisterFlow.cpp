@@ -9,6 +9,7 @@
 #include "game/flow/MenuPortals.h"
 #include "game/flow/MenuWin.h"
 #include "game/flow/PopupQueue.h"
+#include "game/flow/SaveWarning.h"
 #include "game/flow/Tab.h"
 #include "game/flow/TabAllies.h"
 #include "game/flow/TabChallenges.h"
@@ -39,6 +40,7 @@ void RegisterFlow(engine::ComponentRegistry& registry) {
     registry.Add<TabMerge>("TabMerge");
     registry.Add<TabChallenges>("TabChallenges");
     registry.Add<UI_LevelProgressBar>("UI_LevelProgressBar");
+    registry.Add<SaveWarning>("SaveWarning");
 }
 
 }  // namespace Vornik

@@ -26,6 +26,25 @@ public:
     void DeleteAll(bool forceDeletion = false);
     void ForceSave();
 
+    // Every set and delete made through any data manager while it lives reaches the store in one
+    // commit, when the outermost one ends: a payment and what it pays for are written together or not
+    // at all. Nests; with no data manager it does nothing.
+    class Transaction {
+    public:
+        explicit Transaction(const ADataManager* data);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        engine::KvStore* _store = nullptr;
+    };
+    // Whether the store's last commit was refused (a full or read-only disk); what it refused waits in
+    // memory and goes with the next commit.
+    bool WritesFailing() const;
+    // Commits what is waiting now.
+    bool RetryWrites();
+
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     // A stored whole number the game plays or counts with, read through its range: a value outside
@@ -62,7 +81,8 @@ public:
         SetString(key, engine::RecordJson::ToJson(value));
     }
     template <typename T>
-    std::vector<T> GetArray(const std::string& key, const std::string& value = "[]", bool* ok = nullptr) const {
+    std::vector<T> GetArray(const std::string& key, const std::string& value = "[]",
+                            bool* ok = nullptr) const {
         std::vector<T> out;
         std::string err;
         const bool good = engine::RecordJson::ArrayFromJson(GetString(key, value), out, &err);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Vornik {
@@ -99,6 +100,30 @@ bool FromJson(std::string_view text, BigNumber& out) noexcept {
     } catch (...) {
         return false;  // nothing above should throw; if it ever does, it is still a refusal
     }
+}
+
+BigNumber BigPower(double base, double exponent) {
+    if (!std::isfinite(base) || !std::isfinite(exponent)) return BigNumber();
+    if (exponent == 0) return BigNumber(1.0);
+    if (!(base > 0)) return BigNumber();
+    const double direct = std::pow(base, exponent);
+    if (std::isfinite(direct)) return BigNumber(direct);
+    const double log10 = exponent * std::log10(base);
+    // Thousands as a multiple of 3 that an int64 holds; the mantissa is what is left of the power.
+    constexpr double kLargestThousands = 9.2e18;
+    const double thousands = std::floor(log10 / 3.0) * 3.0;
+    if (!(thousands < kLargestThousands)) {
+        constexpr int64_t kTop =
+            std::numeric_limits<int64_t>::max() - std::numeric_limits<int64_t>::max() % 3;
+        return BigNumber(999.999, kTop);
+    }
+    return BigNumber(std::pow(10.0, log10 - thousands), static_cast<int64_t>(thousands));
+}
+
+float SaturatedFloat(double value) {
+    if (value != value) return 0;
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kMax, kMax));
 }
 
 }  // namespace Vornik

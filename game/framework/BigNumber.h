@@ -70,7 +70,13 @@ struct BigNumber {
         // the division off the dependency on the exponents.
         if (gap == 0) return low.value;
         if (gap == 3) return low.value / 1000.0;
-        if (gap > kShortAlignGap) return AlignFar(low, high).value;
+        if (gap > kShortAlignGap) {
+            // More than 10^30 apart, a mantissa under 10^13 times the other's reads as less than
+            // half a unit in the last place of it: the sum or difference is the larger operand,
+            // so there is nothing to divide. Only odd unnormalised mantissas take the exact way.
+            if (std::fabs(low.value) < std::fabs(high.value) * 1e13) return 0.0;
+            return AlignFar(low, high).value;
+        }
         return low.value / kPowersOf1000[(gap + 2) / 3];
     }
 
@@ -250,5 +256,16 @@ std::string ToJson(const BigNumber& number);
 // False (and out untouched) for anything that is not such a record with a finite number "value" and
 // an integer "exponent" in int64 range. Unknown extra keys are ignored. Never throws.
 bool FromJson(std::string_view text, BigNumber& out) noexcept;
+
+// base^exponent as a big number, for the curves that grow with the level (prices, coins, rewards).
+// The double power overflows near 10^308 (1.1 at level ~7,450); past that the result is rebuilt
+// from its logarithm, so it keeps growing instead of sticking at the largest double, and saturates
+// only at the largest exponent. A base that is not positive, or a non-finite input, gives zero
+// (1 for the exponent 0).
+BigNumber BigPower(double base, double exponent);
+
+// A float from a double that may lie past the floats' range: ±the largest float instead of an
+// infinity, 0 instead of NaN. Stats, hit points and damage that grow with a level go through it.
+float SaturatedFloat(double value);
 
 }  // namespace Vornik

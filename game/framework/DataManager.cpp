@@ -54,8 +54,10 @@ int DataManager::PrevMapLevel(int value) {
     const int n = MapCount();
     int level = GetMapLevel();
     for (int i = 0; i < value; ++i) {
-        if (level >= 2) --level;
-        else level = n - 1;
+        if (level >= 2)
+            --level;
+        else
+            level = n - 1;
     }
     SetInt(MAPLEVEL, level);
     return level;
@@ -83,11 +85,30 @@ int64_t DataManager::GetLastConnection() const {
     return ms;
 }
 
-void DataManager::SetLastConnection() { SetString(LAST_CONNECTION, engine::Clock::FormatIso(world().clock().NowMs())); }
+void DataManager::SetLastConnection() {
+    SetString(LAST_CONNECTION, engine::Clock::FormatIso(world().clock().NowMs()));
+}
 
 void DataManager::Save() {
-    SetLastConnection();
-    _onSave.Invoke();
+    {
+        // One commit for everything the listeners write: the coins, the board, the energy and the
+        // deals of one moment reach the file together.
+        Transaction t(this);
+        SetLastConnection();
+        _onSave.Invoke();
+    }
+    // Also a retry of what an earlier refused commit left waiting, even when nothing changed since.
+    RetryWrites();
+}
+
+void DataManager::Update() {
+    // Writes refused by the disk are retried with every change anyway; this brings them in (and the
+    // warning down) when space comes back while nothing is being bought.
+    if (!WritesFailing()) return;
+    const double now = world().time.unscaledTime;
+    if (now - _lastRetry < kRetrySeconds) return;
+    _lastRetry = now;
+    RetryWrites();
 }
 
 void DataManager::OnPause(bool paused) {

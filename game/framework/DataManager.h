@@ -50,7 +50,9 @@ public:
     // is equipped or none has the saved name.
     engine::GameObject* GetTemplateSkinSaved() const;
 
-    void SetAllyLevel(const std::string& allyName, int newLevel) { SetInt(GetCleanName(allyName) + "Level", newLevel); }
+    void SetAllyLevel(const std::string& allyName, int newLevel) {
+        SetInt(GetCleanName(allyName) + "Level", newLevel);
+    }
     int GetAllyLevel(const std::string& allyName) const {
         return GetIntInRange(GetCleanName(allyName) + "Level", 0, 0, INT32_MAX);
     }
@@ -60,16 +62,24 @@ public:
     int64_t GetLastConnection() const;
     void SetLastConnection();
 
+    // Stores the time and raises onSave, in one commit. Run when the application goes to the
+    // background or quits, and by a payment that settles time away (it must be dated with it).
+    void Save();
+
     void Wake() override;
     void OnPause(bool paused) override;
     void OnQuit() override;
+    void Update() override;
 
 private:
+    // Real seconds between retries of refused writes while nothing else commits.
+    static constexpr double kRetrySeconds = 5;
+
     static std::string GetCleanName(const std::string& name);
     int MapCount() const;
-    void Save();
 
     engine::Event<> _onSave;
+    double _lastRetry = 0;
 };
 
 }  // namespace Vornik

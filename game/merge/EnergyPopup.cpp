@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/framework/DataManager.h"
 #include "game/merge/Energy.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
@@ -37,8 +38,14 @@ void EnergyPopup::Buy() {
     Player* p = player();
     const Energy* e = Energy::Instance();
     // A full pool is not worth paying for.
-    if (p && e && e->amount() < Energy::MAX_ENERGY && p->BuyWithGems(*this, GEM_COST))
-        GiveEnergy(Energy::MAX_ENERGY);
+    if (p && e && e->amount() < Energy::MAX_ENERGY) {
+        // The gems and the energy in one commit (the pool is otherwise written on the save signal).
+        DataManager::Transaction t(dataManager());
+        if (p->BuyWithGems(*this, GEM_COST)) {
+            GiveEnergy(Energy::MAX_ENERGY);
+            if (Energy* pool = Energy::Instance()) pool->OnSave();
+        }
+    }
     gameObject()->SetActive(false);
 }
 

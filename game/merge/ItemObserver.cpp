@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/merge/Item.h"
 #include "game/merge/MergeController.h"
 #include "game/merge/MergeGrid.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik {
@@ -56,9 +58,14 @@ void ItemObserver::Wake() {
     if (engine::Button* b = bRefill_Gems.Get())
         b->onClick.AddListener(this, [this] {
             Player* p = player();
-            if (!p || !_item || !p->BuyWithGems(*this, priceGemsRefill)) return;
+            if (!p || !_item) return;
+            // The gems and the refilled generator in one commit (the board is otherwise written
+            // only on the save signal).
+            DataManager::Transaction t(dataManager());
+            if (!p->BuyWithGems(*this, priceGemsRefill)) return;
             SetShown(bRefill_Gems.Get(), false);
             if (_onRefill) _onRefill();
+            SaveBoard();
         });
     SetContentShown(false);
 }
@@ -84,8 +91,7 @@ void ItemObserver::Init(Item* item, bool sell, bool trash, std::function<void()>
     const ResourcesManager* r = resourcesManager();
     const ItemSettings* kind = item && r ? r->GetItemSettings(item->guid) : nullptr;
     _price = kind ? kind->price : 0;
-    if (engine::Text* t = tName.Get()) t->SetText(kind ? kind->displayName : std::string());
-    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? kind->description : std::string());
+    WriteTexts();
     if (engine::Text* t = tSell.Get()) t->SetText(std::to_string(_price));
     SetShown(bSell.Get(), sell);
     SetShown(bTrash.Get(), trash);
@@ -116,8 +122,12 @@ void ItemObserver::Sell() {
         Item* i = target.Get();
         // Paid only for a piece that is really still on the board, and only once.
         if (!i || i->gameObject()->IsDestroying()) return;
+        // The gems and the board without the piece in one commit: a crash must not hand the piece
+        // back to be sold again.
+        DataManager::Transaction t(dataManager());
         if (Player* p = player()) p->AddGems(price);
         Remove(i);
+        SaveBoard();
     };
     if (engine::GameObject* p = popupValidate.Get()) p->SetActive(true);
 }
@@ -141,6 +151,11 @@ void ItemObserver::Remove(Item* item) {
         item->gameObject()->world().Destroy(item->gameObject());
 }
 
+void ItemObserver::SaveBoard() {
+    MergeController* c = MergeController::Instance();
+    if (MergeGrid* grid = c ? c->mergeGrid.Get() : nullptr) grid->OnSave();
+}
+
 void ItemObserver::OnYes() {
     if (engine::GameObject* p = popupValidate.Get()) p->SetActive(false);
     std::function<void()> action = std::move(_onYes);
@@ -151,6 +166,18 @@ void ItemObserver::OnYes() {
 void ItemObserver::OnNo() {
     if (engine::GameObject* p = popupValidate.Get()) p->SetActive(false);
     _onYes = nullptr;
+}
+
+void ItemObserver::WriteTexts() {
+    const ResourcesManager* r = resourcesManager();
+    const Item* item = _item.Get();
+    const ItemSettings* kind = item && r ? r->GetItemSettings(item->guid) : nullptr;
+    if (engine::Text* t = tName.Get()) t->SetText(kind ? TrRef(*this, kind->displayName) : std::string());
+    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? TrRef(*this, kind->description) : std::string());
+}
+
+void ItemObserver::OnTextsChanged() {
+    WriteTexts();
 }
 
 }  // namespace Vornik

@@ -51,6 +51,9 @@ public:
 
     void Wake() override;
     void Update() override;
+    void OnTextsChanged() override;
+    // The selected piece's name and what it does.
+    void WriteTexts();
     void Fields(engine::FieldVisitor& v) override;
 
 private:
@@ -58,6 +61,8 @@ private:
     void SetContentShown(bool shown);
     // Unselects and takes the piece off the board.
     void Remove(Item* item);
+    // Writes the board now, for a payment that changed it.
+    void SaveBoard();
 
     int32_t _price = 0;
     engine::Ref<Item> _item;

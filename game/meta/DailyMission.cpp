@@ -14,6 +14,7 @@
 #include "game/meta/MenuDailyMissions.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ std::string MinutesSeconds(double seconds) {
 
 void DailyMission::Fields(engine::FieldVisitor& v) {
     v("missionText", missionText);
+    v("textKey", textKey);
     v("playTime", playTime);
     v("isReward", isReward);
     if (v.BeginRecord("coinsR")) {
@@ -119,17 +121,7 @@ BigNumber DailyMission::GetRewardAmount() const {
     const DataManager* d = dataManager();
     // A damaged level below 1 must not shrink the reward.
     const int level = std::max(1, d ? d->GetLevel() : DataManager::DEFAULT_LEVEL);
-    const double steps = static_cast<double>(level) - 1.0;
-    const double factor = std::pow(static_cast<double>(COIN_SCALING), steps);
-    // Up to here a mantissa below 1000 times the factor stays a finite double.
-    constexpr double kDirectLimit = 1e300;
-    if (factor < kDirectLimit) return coinsR * factor;
-    // Past level ~4900 the power (or the product) leaves the doubles: mantissa × 10^exponent instead.
-    const double log10 = steps * std::log10(static_cast<double>(COIN_SCALING));
-    const double whole = std::floor(log10);
-    const auto exp = static_cast<int64_t>(whole);
-    const int64_t exp3 = exp - ((exp % 3) + 3) % 3;
-    return coinsR * BigNumber(std::pow(10.0, log10 - static_cast<double>(exp3)), exp3);
+    return coinsR * BigPower(static_cast<double>(COIN_SCALING), static_cast<double>(level) - 1.0);
 }
 
 void DailyMission::Wake() {
@@ -145,7 +137,7 @@ void DailyMission::Wake() {
         i->sprite = gem;
     }
     UpdateRewards();
-    if (engine::Text* t = tMission.Get()) t->SetText(missionText);
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, textKey.empty() ? missionText : textKey));
 
     Game* g = game();
     if (!g) return;
@@ -247,14 +239,11 @@ void DailyMission::OnClick() {
 
 void DailyMission::Reward() {
     if (!IsCollectable()) return;
-    // The payment and the mission's state reach the store together: a collected mission must not
-    // come back after a crash and pay a second time, nor be stored as collected with its coins lost
-    // (coins otherwise wait for the save signal; gems are stored at once anyway).
+    // The payment and the mission's state reach the store in one commit: a collected mission must
+    // not come back after a crash and pay a second time, nor be stored as collected with its coins lost.
+    DataManager::Transaction t(dataManager());
     if (Player* p = player()) {
-        if (coinsR.value > 0) {
-            p->AddCoins(GetRewardAmount());
-            p->Save();
-        }
+        if (coinsR.value > 0) p->AddCoins(GetRewardAmount());
         if (gemsReward > 0) p->AddGems(gemsReward);
     }
     gameObject()->SetActive(false);
@@ -343,6 +332,13 @@ void DailyMission::RefreshView() {
             bar->SetActive(goal != Goal::None);
         f->fillAmount = goal != Goal::None ? static_cast<float>(shown / target) : 0.0f;
     }
+}
+
+void DailyMission::OnTextsChanged() {
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, textKey.empty() ? missionText : textKey));
+    if (engine::Text* t = tReward.Get())
+        t->SetText(coinsR.value > 0 ? BigNumberFormatter::Format(GetRewardAmount())
+                                    : std::to_string(gemsReward));
 }
 
 }  // namespace Vornik

@@ -163,13 +163,17 @@ void ItemShop::Buy() {
     // A second click in the frame of the first must not pay twice.
     if (bought || _itemReward.IsEmpty()) return;
     Player* p = player();
-    if (!p || !p->BuyWithGems(*this, gemPrices)) return;
+    if (!p) return;
+    {
+        // Kept at once, in the commit of its price: after a crash the deal must still read as bought.
+        DataManager::Transaction t(dataManager());
+        if (!p->BuyWithGems(*this, gemPrices)) return;
+        bought = true;
+        if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
+    }
     Cue("buy");
-    bought = true;
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
-    // Kept at once: after a crash the deal must still read as bought.
-    if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
     Game* g = game();
     MenuGame* hud = g ? g->menuGame.Get() : nullptr;
     engine::GameObject* at = hud ? hud->rewardPos.Get() : nullptr;

@@ -60,6 +60,7 @@ public:
 
     void Wake() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -12,9 +12,11 @@ class Text;
 
 namespace Vornik {
 
-// Pays the player for the time spent away. Decided once, when the scene starts: the minutes since the
-// last save of the previous run (the data store's last connection time) earn baseCoin per minute,
-// grown by multiplicator per player level, as the fight's gold grows. One button collects.
+// Pays the player for the time spent away. Decided when the scene starts and again each time the
+// game comes back from the background (a minimised or hidden window, a phone switching apps): the
+// minutes since the last save (the data store's last connection time, written on quitting and on
+// going away) earn baseCoin per minute, grown by multiplicator per player level, as the fight's gold
+// grows. One button collects.
 //
 // The amount lives only in memory: quitting with the pop-up open forfeits it, and the next start
 // counts from that quit's save instead.
@@ -36,13 +38,18 @@ public:
 
     // The coins waiting for the button; zero once collected or when nothing was due.
     const BigNumber& amount() const { return _amount; }
-    // The minutes away measured at wake (negative for a clock set back).
+    // The minutes away measured at wake or on the last return (negative for a clock set back).
     double minutesAway() const { return _minutes; }
 
     void Wake() override;
+    void OnTextsChanged() override;
+    void OnPause(bool paused) override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    // The welcome-back decision: the minutes since the last connection, and the pop-up if they
+    // reach minimumTime.
+    void WelcomeBack();
     void Collect();
 
     BigNumber _amount;

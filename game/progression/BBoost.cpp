@@ -101,6 +101,9 @@ void BBoost::Buy() {
         UpdateButton();
         return;
     }
+    // The price and the boost's end in one commit: a restart after a crash runs what was paid for.
+    DataManager* d = dataManager();
+    DataManager::Transaction t(d);
     if (!p->BuyWithGems(*this, gemPrice)) {
         engine::Log::Error("boost button: the gems could not be taken; the boost is stopped");
         TimeManager::Remove(_timeScaler);
@@ -108,7 +111,7 @@ void BBoost::Buy() {
         UpdateButton();
         return;
     }
-    if (DataManager* d = dataManager()) d->SetString(BOOST_END, engine::Clock::FormatIso(EndMs(duration)));
+    if (d) d->SetString(BOOST_END, engine::Clock::FormatIso(EndMs(duration)));
     if (Game* g = game()) g->EventBoost();
 }
 

@@ -116,10 +116,17 @@ void Player::LoadCoins() {
             loaded = BigNumber();
         }
     }
+    const std::string earnedText = data->GetString(COINS_EARNED);
+    if (!earnedText.empty() && !FromJson(earnedText, _coinsEarned)) {
+        engine::Log::Error("the saved \"{}\" record cannot be read ({}); counting again from 0", COINS_EARNED,
+                           earnedText);
+        _coinsEarned = BigNumber();
+    }
     if (data->HasKey(LEGACY_COIN)) {
         BigNumber legacy;
         if (ReadLegacyCoins(legacy)) {
-            // Written at once: the old key goes now, and coins are otherwise saved only on the signal.
+            // The old key goes in the same commit as the coins it became, so it is carried over once.
+            DataManager::Transaction t(data);
             loaded = loaded + legacy;
             data->SetString(COINS, ToJson(loaded));
             data->DeleteKey(LEGACY_COIN);
@@ -166,7 +173,9 @@ void Player::Save() {
         engine::Log::Error("coins are not a finite number; the saved \"{}\" is left as it was", COINS);
         return;
     }
+    DataManager::Transaction t(data);
     data->SetString(COINS, ToJson(_coins));
+    if (IsFinite(_coinsEarned)) data->SetString(COINS_EARNED, ToJson(_coinsEarned));
 }
 
 bool Player::CanBuyWithCoins(BigNumber price) const {
@@ -180,15 +189,18 @@ void Player::UseCoins(BigNumber coins) {
     }
     // Subtracting more than is held would give the size of the debt, not zero.
     _coins = _coins < coins ? BigNumber() : _coins - coins;
+    Save();
     RefreshCoins();
 }
 
-void Player::AddCoins(BigNumber coins) {
+void Player::AddCoins(BigNumber coins, bool writeNow) {
     if (!IsFinite(coins)) {
         engine::Log::Error("AddCoins: the amount is not a finite number; ignored");
         return;
     }
     _coins = _coins + coins;
+    _coinsEarned = _coinsEarned + coins;
+    if (writeNow) Save();
     RefreshCoins();
 }
 
@@ -199,8 +211,13 @@ std::string Player::GetCoinsFormated() const {
 // --- gems and disks ---
 
 void Player::SetClampedInt(const char* key, long long value) {
-    if (DataManager* data = dataManager())
-        data->SetInt(key, static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
+    DataManager* data = dataManager();
+    if (!data) return;
+    // The coins go with every gem and disk change, so a commit never shows one part of the wallet
+    // ahead of the rest.
+    DataManager::Transaction t(data);
+    data->SetInt(key, static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
+    Save();
 }
 
 int Player::Gems() const {

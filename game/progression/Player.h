@@ -22,8 +22,11 @@ class StatsManager;
 // The player: the wallet, the fighting party (the hero and the chosen allies) and the combat numbers
 // every fight reads. Registered as PLAYER.
 //
-// Coins live in memory and are written as a JSON record only on the data store's save signal; gems
-// and disks are written at every change.
+// The wallet: the coins (a JSON record, "COINS"), the coins earned in all ("COINS_EARNED"), gems and
+// disks. Every payment and every earning is written at once, the coins with it in the same commit, so
+// after any crash the stored coins are what was earned minus what the store shows as bought. Coins
+// from kills are the one exception: they stay in memory until the next write of the wallet (the next
+// payment or earning, or the save signal), since a commit per kill would buy little.
 class Player : public VnBehaviour {
 public:
     static constexpr const char* COINS = "COINS";
@@ -31,6 +34,10 @@ public:
     static constexpr const char* LEGACY_COIN = "Coin";
     // A "COINS" text that could not be read is kept here, so the next save cannot erase the only copy.
     static constexpr const char* COINS_UNREADABLE = "COINS_Unreadable";
+    // Every coin ever added to the wallet since this record began (a JSON record like "COINS"), written
+    // with the coins: the stored coins equal the coins held when it began, plus this, minus what the
+    // stored upgrade levels cost.
+    static constexpr const char* COINS_EARNED = "COINS_EARNED";
     static constexpr const char* GEMS = "Gems";
     static constexpr const char* DISKS = "Disks";
     static constexpr const char* REWARD_NB = "RewardNb";
@@ -88,9 +95,12 @@ public:
     // --- wallet ---
     const BigNumber& Coins() const { return _coins; }
     bool CanBuyWithCoins(BigNumber price) const;
-    // Spending more than is held leaves nothing, never a positive remainder.
+    // Spending more than is held leaves nothing, never a positive remainder. Written at once: open a
+    // transaction around it and what it buys.
     void UseCoins(BigNumber coins);
-    void AddCoins(BigNumber coins);
+    // Written at once unless `writeNow` is false (kills): then it goes with the next wallet write.
+    void AddCoins(BigNumber coins, bool writeNow = true);
+    const BigNumber& CoinsEarned() const { return _coinsEarned; }
     std::string GetCoinsFormated() const;
     int Gems() const;
     // False (and the missing-gems pop-up is due) when the gems held do not cover the price.
@@ -132,7 +142,8 @@ public:
     // The level the stat of that row is computed from: the row's level plus the levels bought on
     // the challenges' disk-priced row of the same title.
     int StatLevel(int row) const;
-    // Writes the coins; run by the data store's save signal.
+    // Writes the coins and the coins earned in one commit (gems and disks are in the store already);
+    // run by the data store's save signal and by every payment and earning.
     void Save();
 
     Character* hero() const;
@@ -162,6 +173,7 @@ private:
     void MarkBusy(const engine::Component& buyer, bool held);
 
     BigNumber _coins;
+    BigNumber _coinsEarned;
     std::vector<Purchase> _purchases;
     int _teamMax = 1;
     engine::RoutineHandle _pendingSaveTeam;

@@ -17,8 +17,10 @@ void UpRewards::Start() {
 }
 
 void UpRewards::Upgrade() {
-    UpStats::Upgrade();
     DataManager* d = dataManager();
+    // The extra reward is part of what the level bought.
+    DataManager::Transaction t(d);
+    UpStats::Upgrade();
     if (!d) return;
     d->AddToInt(Player::REWARD_NB, 1);
     // The win menu is drawing rewards from the current count: the extra one waits for the next win.

@@ -18,32 +18,25 @@
 #include "game/meta/Mission.h"
 #include "game/progression/ButtonUpStats.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 #include <cmath>
 #include <string>
 
 namespace Vornik {
 
-namespace {
-
-// multiplier^n as a big number. The double power is exact enough for the levels people reach, but
-// it overflows past ~10^308 (1.15 at level ~5000): beyond that it is rebuilt from its logarithm so
-// a very high row keeps a finite, growing price instead of an infinite one that cannot be charged.
-BigNumber BigPow(double multiplier, double n) {
-    const double p = std::pow(multiplier, n);
-    if (std::isfinite(p)) return BigNumber(p);
-    const double l = n * std::log10(multiplier);
-    const double e3 = std::floor(l / 3) * 3;
-    return BigNumber(std::pow(10.0, l - e3), static_cast<int64_t>(e3));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UpStats::Fields(engine::FieldVisitor& v) {
     v("lockType", lockType);
     v("unlockLevel", unlockLevel);
     v("diskPriceBase", diskPriceBase);
     v("title", title);
+    v("titleText", titleText);
     v("bUpgrade", bUpgrade);
     if (v.BeginRecord("basePrice")) {
         v("value", basePrice.value);
@@ -87,7 +80,7 @@ int UpStats::Level() const {
 }
 
 BigNumber UpStats::CoinPrice(int level) const {
-    return basePrice * BigPow(static_cast<double>(priceMultiplier), static_cast<double>(level - 1));
+    return basePrice * BigPower(static_cast<double>(priceMultiplier), static_cast<double>(level - 1));
 }
 
 int UpStats::DiskPrice(int level) const {
@@ -115,19 +108,35 @@ int UpStats::HudRowLevel(int position) const {
 }
 
 void UpStats::SetStatsText(const std::string& text) {
-    if (engine::Text* t = tStats.Get()) t->SetText(text);
+    if (engine::Text* t = tStats.Get(); t && t->text() != text) t->SetText(text);
+}
+
+std::string UpStats::PercentText(double percent) {
+    return BigNumberFormatter::FormatPercent(percent);
+}
+
+void UpStats::LateUpdate() {
+    UpdateInfo();
+}
+
+void UpStats::OnTextsChanged() {
+    UpdateUpgrade();
+    UpdateInfo();
 }
 
 void UpStats::UpdateUpgrade() {
     if (engine::GameObject* l = locker.Get())
         l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
+    const bool locked = lockType >= 0 && HudRowLevel(lockType) < unlockLevel;
     const int level = Level();
+    // A locked row shows no price: the padlock says what opens it.
     if (engine::Text* t = tPrice.Get())
-        t->SetText(IsDiskPriced()
-                       ? std::to_string(DiskPrice(level))
-                       : BigNumberFormatter::Format(CoinPrice(level)));
+        t->SetText(locked           ? std::string()
+                   : IsDiskPriced() ? std::to_string(DiskPrice(level))
+                                    : BigNumberFormatter::Format(CoinPrice(level)));
     if (engine::Text* t = tTitle.Get())
-        t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
+        t->SetText(Tr(*this, "stats.row_title",
+                      {TrRef(*this, titleText.empty() ? title : titleText), std::to_string(level)}));
     const bool affordable = CanAfford();
     if (engine::Text* t = tPrice.Get()) t->color = affordable ? kAffordableColor : kTooExpensiveColor;
     if (engine::Button* b = bUpgrade.Get()) b->SetInteractable(affordable);
@@ -165,14 +174,19 @@ void UpStats::Upgrade() {
     SpawnFx();
     if (Cam* c = cam()) c->CamShakeMicro();
     const int h = Level();
-    if (DataManager* d = dataManager()) d->SetInt(LevelKey(), engine::SaturatingAdd(h, 1));
-    if (Player* p = player()) {
-        if (diskPriceBase != 0)
-            p->UseDisk(DiskPrice(h));
-        else
-            p->UseCoins(CoinPrice(h));
-        p->SetStats();
+    {
+        // The level and its price in one commit: a crash keeps both or neither.
+        DataManager* d = dataManager();
+        DataManager::Transaction t(d);
+        if (d) d->SetInt(LevelKey(), engine::SaturatingAdd(h, 1));
+        if (Player* p = player()) {
+            if (diskPriceBase != 0)
+                p->UseDisk(DiskPrice(h));
+            else
+                p->UseCoins(CoinPrice(h));
+        }
     }
+    if (Player* p = player()) p->SetStats();
     if (MenuGame* hud = Hud())
         if (Mission* m = hud->currentMission()) m->UpdateMission();
     if (Game* g = game()) g->EventUpgrade();

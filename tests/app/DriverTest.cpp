@@ -102,6 +102,22 @@ TEST_F(DriverTest, PauseSavesTheLastConnectionThroughTheDataStore) {
     EXPECT_EQ(after["value"], "2030-01-02T03:04:05Z");
 }
 
+TEST_F(DriverTest, TheBackgroundStopsTheGameAndTheReturnWelcomesTheTimeAway) {
+    Ask(R"({"cmd":"advance","seconds":1})");
+    Ask(R"({"cmd":"pause","paused":true})");
+    const json before = Ask(R"({"cmd":"advance","seconds":2})");
+    const json during = Ask(R"({"cmd":"advance","seconds":2})");
+    EXPECT_EQ(during["frame"], before["frame"]) << "no frames run in the background";
+    EXPECT_EQ(during["gameTime"], before["gameTime"]);
+    Ask(R"({"cmd":"clock","advanceSeconds":7200})");
+    Ask(R"({"cmd":"pause","paused":false})");
+    const json popup = Ask(R"({"cmd":"inspect","path":"**/offlineGain/popup"})");
+    ASSERT_TRUE(popup["ok"].get<bool>()) << popup.dump();
+    EXPECT_TRUE(popup["active"].get<bool>()) << "two hours away earn the welcome back";
+    const json after = Ask(R"({"cmd":"advance","seconds":1})");
+    EXPECT_GT(after["frame"].get<int64_t>(), during["frame"].get<int64_t>());
+}
+
 TEST_F(DriverTest, ObjectsAndInspectShowTheScene) {
     json objs = Ask(R"({"cmd":"objects"})")["objects"];
     bool found = false;

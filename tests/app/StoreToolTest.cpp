@@ -197,4 +197,25 @@ TEST_F(StoreToolTest, ADamagedStoreIsReportedAndMovedAside) {
     EXPECT_EQ(o.out, "");
 }
 
+TEST_F(StoreToolTest, ChangesAreRefusedWhileTheSaveIsInUseAndReadsAreNot) {
+    Ok({"set", "LEVEL1", "3"});
+    Ok({"export", File("dump.json")});
+    engine::DataDirLock game;
+    std::string error;
+    ASSERT_TRUE(game.Acquire(_dir.Str(), error)) << error;
+    for (const std::vector<std::string>& edit : {std::vector<std::string>{"set", "LEVEL1", "9"},
+                                                 {"delete", "LEVEL1"},
+                                                 {"import", _dir.Str() + "/dump.json"}}) {
+        Outcome o = Run(edit);
+        EXPECT_EQ(o.code, 1) << edit[0];
+        EXPECT_NE(o.err.find("cannot " + edit[0] + " while the save is in use"), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find("another vornik"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(Ok({"get", "LEVEL1"}), "3\n");
+    Ok({"list"});
+    game.Release();
+    Ok({"set", "LEVEL1", "9"});
+    EXPECT_EQ(Ok({"get", "LEVEL1"}), "9\n");
+}
+
 }  // namespace

@@ -116,6 +116,10 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
+    // Between the saves of a level's prizes the coins are written only when the game goes to the
+    // background or quits. The bot is past its second level within a poll or two, so it may have
+    // collected prizes already: what is on disk now is at best the balance of the last prize.
+    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
@@ -127,7 +131,11 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "a terminate signal ends the run through its quit, not abruptly";
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Vornik("store get COINS1 --data " + data.Str()).code, 0) << "quitting saved the coins";
+    const ChildRun after = Vornik("store get COINS1 --data " + data.Str());
+    EXPECT_EQ(after.code, 0) << "quitting saved the coins";
+    if (before.code == 0) {
+        EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    }
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 

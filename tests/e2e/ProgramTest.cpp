@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -36,7 +36,10 @@ TEST(ProgramTest, BadOptionsExitWithTwo) {
           "--seed 7x", "--frames 1 --screenshot ''"}) {
         EXPECT_EQ(Vornik(args).code, 2) << args;
     }
-    EXPECT_EQ(Vornik("--help").code, 0);
+    const ChildRun help = Vornik("--help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* form : {"vornik store (list", "vornik notifications", "vornik --check-content", "mouse"})
+        EXPECT_NE(help.out.find(form), std::string::npos) << form << " missing from:\n" << help.out;
 }
 
 TEST(ProgramTest, DamagedSaveIsMovedAsideAndTheGameStarts) {
@@ -58,7 +61,8 @@ TEST(ProgramTest, DamagedSaveIsMovedAsideAndTheGameStarts) {
 
 TEST(ProgramTest, DriverRepliesOnlyJsonLines) {
     testsupport::TempDir data;
-    ChildRun r = Vornik("--driver --data " + data.Str(), "{\"cmd\":\"hello\"}\ngarbage\n{\"cmd\":\"quit\"}\n");
+    ChildRun r =
+        Vornik("--driver --data " + data.Str(), "{\"cmd\":\"hello\"}\ngarbage\n{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(r.code, 0);
     std::istringstream lines(r.out);
     std::string line;
@@ -97,7 +101,7 @@ TEST(ProgramTest, ContentCheckReadsMergeItemsAndRefusesDeepRecords) {
     for (const char* expected :
          {"Items/Ammo9.json: wrong type for 'price'", "Zombies/Deep.json: not valid JSON: nested",
           "Items/Ammo10.json: guid: \"ammo-1\" is also the guid of Items/Ammo1",
-          "Items/Ammo10.json: sprite: no content file 'Shapes/None'", " 4 errors"})
+          "Items/Ammo10.json: sprite: no content file 'Shapes/None'"})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 

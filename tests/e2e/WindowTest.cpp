@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -30,10 +30,32 @@ TEST(WindowTest, WindowedRunSavesAPictureOfTheWindow) {
     EXPECT_EQ(image.height, 1344);
 }
 
+TEST(WindowTest, WithoutADisplayTheGameSaysSoAndExitsNonZero) {
+    testsupport::TempDir dir;
+    // Standard error too: the message is the point, and the libraries' noise must not be there.
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                            testsupport::VornikBinary() + " --seconds 1 --data " + dir.Str() +
+                            " </dev/null 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << "the sound library's noise reached the terminal:\n"
+                                                       << out;
+    EXPECT_EQ(out.find("XDG_RUNTIME_DIR"), std::string::npos) << out;
+}
+
 TEST(WindowTest, HeadlessScreenshotNeedsNoDisplay) {
     testsupport::TempDir dir;
     const std::string png = dir.Str() + "/frame.png";
-    ASSERT_EQ(RunVornik("--headless --frames 5 --size 400x800 --data " + dir.Str() + " --screenshot " + png), 0);
+    ASSERT_EQ(RunVornik("--headless --frames 5 --size 400x800 --data " + dir.Str() + " --screenshot " + png),
+              0);
     engine::Image image;
     ASSERT_TRUE(engine::LoadPngPixels(png, image));
     EXPECT_EQ(image.width, 400);

@@ -75,6 +75,8 @@ TEST(Audio, PlaysUnderTheDummyDriver) {
 
     EXPECT_TRUE(audio.PlayMusic("theme", 0.5f));
     EXPECT_TRUE(audio.IsMusicPlaying());
+    audio.WaitForMusic();
+    EXPECT_FALSE(audio.IsMusicLoaded()) << "nobody hears the dummy driver: the theme is not synthesised";
     audio.PauseMusic();
     EXPECT_TRUE(audio.IsMusicPaused());
     EXPECT_TRUE(audio.PlayMusic("theme"));  // the same track: resumes, does not restart

@@ -3,10 +3,12 @@
 #include "engine/render/Image.h"
 #include "support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -290,6 +292,42 @@ TEST(RendererWindow, FrameReadsBackAtTheScreenSize) {
     EXPECT_EQ(image.height, 240);
     EXPECT_EQ(image.At(10, 10), Rgb(255, 255, 255));
     EXPECT_EQ(image.At(110, 10), Rgb(20, 30, 40));
+}
+
+// Needs a display, as above.
+TEST(RendererWindow, HidingAndShowingTheWindowSendsTheGameToTheBackgroundAndBackOnce) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
+    Renderer renderer;
+    RendererOptions options;
+    options.headless = false;
+    options.width = 120;
+    options.height = 240;
+    ASSERT_TRUE(renderer.Open(options));
+    const auto lifecycle = [&renderer] {
+        std::vector<InputEvent::Type> seen;
+        for (int i = 0; i < 20; ++i) {  // the window system answers within a few polls
+            for (const InputEvent& e : renderer.PollEvents())
+                if (e.type == InputEvent::Type::Pause || e.type == InputEvent::Type::Resume)
+                    seen.push_back(e.type);
+            SDL_Delay(10);
+        }
+        return seen;
+    };
+    // Opening it (the video library may remake the window as it starts drawing) is no trip away.
+    EXPECT_TRUE(lifecycle().empty());
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    ASSERT_NE(window, nullptr);
+    SDL_HideWindow(window);
+    EXPECT_EQ(lifecycle(), std::vector<InputEvent::Type>{InputEvent::Type::Pause});
+    SDL_ShowWindow(window);
+    EXPECT_EQ(lifecycle(), std::vector<InputEvent::Type>{InputEvent::Type::Resume});
+    SDL_MinimizeWindow(window);
+    SDL_HideWindow(window);
+    SDL_ShowWindow(window);
+    SDL_RestoreWindow(window);
+    const std::vector<InputEvent::Type> both = lifecycle();
+    EXPECT_TRUE(both.empty() ||
+                both == (std::vector<InputEvent::Type>{InputEvent::Type::Pause, InputEvent::Type::Resume}));
 }
 
 TEST(RendererFonts, MissingFontSkipsTextWithoutFailing) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -65,9 +67,26 @@ TEST(DataDirTest, OneHolderAtATimeAndTheFolderIsFreeOnceLetGo) {
         EXPECT_NE(error.find("another vornik"), std::string::npos) << error;
         EXPECT_FALSE(second.held());
     }
+    // Deleting the lock file does not let a second holder in: the folder itself is locked.
+    std::filesystem::remove(folder + "/vornik.lock");
+    {
+        engine::DataDirLock second;
+        EXPECT_FALSE(second.Acquire(folder, error));
+        EXPECT_NE(error.find("another vornik"), std::string::npos) << error;
+    }
     first.Release();
     engine::DataDirLock third;
     EXPECT_TRUE(third.Acquire(folder, error)) << error;
+}
+
+TEST(DataDirTest, AFolderThatCannotBeMadeSaysSo) {
+    testsupport::TempDir dir;
+    const std::string file = dir.Str() + "/plain-file";
+    std::ofstream(file) << "x";
+    std::string error;
+    engine::DataDirLock lock;
+    EXPECT_FALSE(lock.Acquire(file + "/data", error));
+    EXPECT_NE(error.find("cannot create the data folder " + file + "/data"), std::string::npos) << error;
 }
 
 }  // namespace

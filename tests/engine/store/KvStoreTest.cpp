@@ -452,7 +452,8 @@ TEST_F(RefusedWriteTest, RefusedKeysStayUnsavedAndGoWithTheNextCommit) {
         {"the same value again", [](KvStore& s) { return s.SetString("big", std::string(9000, 'b')); }},
         {"Flush", [](KvStore& s) { return s.Flush(); }},
         {"ForceSave", [](KvStore& s) { return s.ForceSave(); }},
-        {"Close", [](KvStore& s) {
+        {"Close",
+         [](KvStore& s) {
              s.Close();
              return true;
          }},
@@ -474,7 +475,7 @@ TEST_F(RefusedWriteTest, RefusedKeysStayUnsavedAndGoWithTheNextCommit) {
         EXPECT_EQ(_store.UnsavedCount(), 2u);
         EXPECT_EQ(_store.FailedCommits(), 1);
         EXPECT_FALSE(_store.LastWriteError().empty());
-        EXPECT_EQ(_store.GetInt("level"), 2);  // the game goes on with what it has
+        EXPECT_EQ(_store.GetInt("level"), 2);     // the game goes on with what it has
         EXPECT_FALSE(_store.SetInt("other", 0));  // still refused: counted, still owed
         EXPECT_EQ(_store.FailedCommits(), 2);
         EXPECT_EQ(InFile(StorePath(), "level"), "1");
@@ -488,6 +489,25 @@ TEST_F(RefusedWriteTest, RefusedKeysStayUnsavedAndGoWithTheNextCommit) {
         EXPECT_EQ(_store.GetString("big").size(), 9000u);
         _store.Close();
     }
+}
+
+// A disk that takes no more bytes is not a damaged save: the open fails naming the cause, and the
+// file is left exactly where it is.
+TEST_F(RefusedWriteTest, AnOpenThatCannotWriteSaysWhyAndMovesNothing) {
+    ASSERT_TRUE(_store.Open(StorePath()).Ok());
+    _store.SetInt("LEVEL1", 9);
+    _store.Close();
+    rlimit none = _oldLimit;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    OpenResult r = _store.Open(StorePath());
+    AllowWrites();
+    EXPECT_EQ(r.status, OpenResult::Status::Failed);
+    EXPECT_EQ(r.message.find("integrity"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("cannot grow"), std::string::npos) << r.message;
+    EXPECT_TRUE(DamagedFiles().empty());
+    ASSERT_TRUE(Reopen().Ok());
+    EXPECT_EQ(_store.GetInt("LEVEL1"), 9);
 }
 
 TEST_F(RefusedWriteTest, ARefusedImportChangesNothingInMemoryEither) {
@@ -540,7 +560,8 @@ TEST_F(KvStoreTest, ABackupWithMoreKeysThanTheSaveIsKeptAside) {
 
     std::vector<std::string> older;
     for (const auto& e : fs::directory_iterator(_dir.Path()))
-        if (e.path().filename().string().starts_with("save.db.bak.older-")) older.push_back(e.path().string());
+        if (e.path().filename().string().starts_with("save.db.bak.older-"))
+            older.push_back(e.path().string());
     ASSERT_EQ(older.size(), 1u);
     KvStore kept;
     ASSERT_TRUE(kept.Open(older[0]).Ok());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,38 @@ TEST_F(UiEventSystemTest, HeldButtonPressesOnceAndReleasesOnceWhereverThePointer
     EXPECT_EQ(releases, 2);
     Pointer(PointerAction::Up, kCentre);
     EXPECT_EQ(releases, 2);
+}
+
+TEST_F(UiEventSystemTest, ButtonTintFollowsItsGroupAndWhereItIsMoved) {
+    GameObject* panel = ui.Box("panel", nullptr, {0.5f, 0.5f}, {}, {600, 600});
+    GameObject* free = ui.Box("free", nullptr, {0.5f, 0.5f}, {}, {600, 600});
+    auto* group = panel->AddComponent<CanvasGroup>();
+    GameObject* buy = ui.Box("bBuy", panel, {0.5f, 0.5f}, {}, {300, 120});
+    auto* button = buy->AddComponent<Button>();
+    auto* image = buy->GetComponent<UiImage>();
+    const Color normal = ToColor(button->normalColor), disabled = ToColor(button->disabledColor);
+    ui.Frame();
+    EXPECT_EQ(image->tint(), normal);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Color expected;
+    };
+    const Step steps[] = {
+        {"group switched off", [&] { group->interactable = false; }, disabled},
+        {"moved out from under the group", [&] { buy->SetParent(free); }, normal},
+        {"moved back", [&] { buy->SetParent(panel); }, disabled},
+        {"group disabled", [&] { group->SetEnabled(false); }, normal},
+        {"group enabled", [&] { group->SetEnabled(true); }, disabled},
+        {"group on again", [&] { group->interactable = true; }, normal},
+        {"button itself off", [&] { button->SetInteractable(false); }, disabled},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        ui.Frame();
+        EXPECT_EQ(image->tint(), step.expected) << step.what;
+    }
 }
 
 class UiScrollViewTest : public UiEventSystemTest {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/merge/BonusStatScaler.h"
+#include "game/merge/Generator.h"
 #include "game/merge/MergeFixture.h"
 
 namespace mergetest {
@@ -40,6 +41,40 @@ TEST_F(ItemObserverTest, SellingPaysThePriceOnceAndNoKeepsThePiece) {
     EXPECT_FALSE(controller->selected);
     scene.Step();
     EXPECT_EQ(grid->items().size(), 10u);
+}
+
+// A crash right after a sale or a gem refill must neither hand the piece back to be sold again nor
+// keep the gems without the refill: the board is written in the commit of the payment.
+TEST_F(ItemObserverTest, ASaleAndARefillSurviveACrashWithTheirPayment) {
+    Vornik::Player* p = Vornik::VnBehaviour::PLAYER.Get();
+    Place("a2", 1);
+    const auto saveSignal = [this] {
+        scene.world->Pause(true);
+        scene.world->Pause(false);
+    };
+    saveSignal();  // the piece is in the saved board
+    Tap(1);
+    observer->Sell();
+    observer->OnYes();
+    Restart(0, false);
+    EXPECT_EQ(guidAt(1), "-");
+    EXPECT_EQ(Vornik::VnBehaviour::PLAYER->Gems(), 30);
+
+    p = Vornik::VnBehaviour::PLAYER.Get();
+    const auto charges = [this] {
+        return dynamic_cast<Vornik::Generator*>(at(11)->action.get())->currentEnergy();
+    };
+    Tap(11);
+    Tap(11);  // one charge used: the refills are offered
+    saveSignal();
+    const int full = charges() + 1;
+    p->AddGems(1500 - p->Gems());  // the refill's price
+    observer->bRefill_Gems->Click();
+    ASSERT_EQ(p->Gems(), 0);
+    ASSERT_EQ(charges(), full);
+    Restart(0, false);
+    EXPECT_EQ(Vornik::VnBehaviour::PLAYER->Gems(), 0);
+    EXPECT_EQ(charges(), full);
 }
 
 TEST_F(ItemObserverTest, ThePanelOffersWhatTheSelectedPieceAllows) {

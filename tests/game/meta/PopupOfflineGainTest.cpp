@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/game/flow/MenusFixture.h"
@@ -47,6 +48,9 @@ protected:
         return *p;
     }
     static bool Shown(const PopupOfflineGain& p) { return p.popup.Get()->activeSelf(); }
+    static double Coins(const BigNumber& n) {
+        return n.value * std::pow(10.0, static_cast<double>(n.exponent));
+    }
 };
 
 TEST_F(PopupOfflineGainTest, ShownFromTheMinimumAndPaidByMinutesAndLevel) {
@@ -100,6 +104,31 @@ TEST_F(PopupOfflineGainTest, CollectingPaysOnceAndHidesThePopup) {
     p.bGet.Get()->gameObject()->SetParent(p.gameObject());
     p.bGet.Get()->Click();
     EXPECT_TRUE((pl->Coins() - before).Equals(BigNumber(1200)));
+}
+
+TEST_F(PopupOfflineGainTest, ComingBackFromTheBackgroundWelcomesTheTimeAwayAsAStartDoes) {
+    Begin();
+    PopupOfflineGain& p = Wake(std::nullopt);
+    ASSERT_FALSE(Shown(p));
+    auto& life = scene.world->Service<engine::AppLifecycle>();
+    struct Away {
+        double minutes;
+        bool shown;
+        double waiting;  // coins on the pop-up after the return
+    };
+    // A short absence: nothing. Two hours: the pop-up; the player goes away again with it open and
+    // is back an hour later: the coins not collected yet are kept and the hour's added.
+    for (const Away a : {Away{4, false, 0}, Away{120, true, 1200}, Away{60, true, 1800}}) {
+        SCOPED_TRACE(a.minutes);
+        life.SetInBackground(true);  // the save on going away writes the last connection
+        scene.world->clock().SetNow(scene.world->clock().NowMs() + static_cast<int64_t>(a.minutes * 60'000));
+        life.SetInBackground(false);
+        EXPECT_EQ(Shown(p), a.shown);
+        EXPECT_NEAR(Coins(p.amount()), a.waiting, 1e-6);
+    }
+    life.SetInBackground(false);  // a second report of the return changes nothing
+    EXPECT_NEAR(Coins(p.amount()), 1800, 1e-6);
+    EXPECT_EQ(life.backgroundCount(), 3);
 }
 
 TEST(PopupOfflineGainAmount, StaysFiniteAndGrowingPastTheDoubleRange) {

@@ -62,27 +62,33 @@ private:
     engine::GameObject* _holder = nullptr;
 };
 
-TEST_F(PlayerTest, CoinsAreWrittenOnlyOnTheSaveSignalGemsAndDisksAtOnce) {
+TEST_F(PlayerTest, EveryWalletChangeIsWrittenAtOnceButKillCoinsWaitForTheNext) {
     Player* p = MakePlayer();
     p->AddCoins(BigNumber(1500.0));
     EXPECT_EQ(p->GetCoinsFormated(), "1.5K");
-    EXPECT_FALSE(Has(Player::COINS));
-    p->AddGems(5);
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
+    EXPECT_EQ(Stored("COINS_EARNED"), R"({"value":1.5,"exponent":3})");
+
+    p->AddCoins(BigNumber(500.0), false);  // a kill's coins
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
+    p->AddGems(5);  // carries them along
+    EXPECT_EQ(Stored("COINS"), R"({"value":2.0,"exponent":3})");
+    p->AddCoins(BigNumber(500.0), false);
     p->AddDisk(3);
     EXPECT_EQ(StoredInt("Gems"), 5);
     EXPECT_EQ(StoredInt("Disks"), 3);
+    EXPECT_EQ(Stored("COINS"), R"({"value":2.5,"exponent":3})");
 
-    scene.world->Pause(true);
-    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");
-
-    p->UseCoins(BigNumber(500.0));
-    EXPECT_EQ(Stored("COINS"), R"({"value":1.5,"exponent":3})");  // not until the next signal
-    scene.world->Pause(false);
-    scene.world->Pause(true);
+    p->UseCoins(BigNumber(1500.0));
     EXPECT_EQ(Stored("COINS"), R"({"value":1.0,"exponent":3})");
+    EXPECT_EQ(Stored("COINS_EARNED"), R"({"value":2.5,"exponent":3})");  // spending earns nothing back
+    p->AddCoins(BigNumber(1.0), false);
+    scene.world->Pause(true);  // the save signal writes what the kills left in memory
+    EXPECT_EQ(Stored("COINS"), R"({"value":1.001,"exponent":3})");
 
     Player* again = MakePlayer();
-    EXPECT_EQ(again->Coins(), BigNumber(1000.0));
+    EXPECT_EQ(again->Coins(), BigNumber(1001.0));
+    EXPECT_EQ(again->CoinsEarned(), BigNumber(2501.0));
     EXPECT_EQ(again->Gems(), 5);
     EXPECT_EQ(again->Disks(), 3);
 }
