@@ -53,8 +53,7 @@ public:
         if (it != _docs.end()) return it->second.is_discarded() ? nullptr : &it->second;
         std::string text, error;
         json doc(json::value_t::discarded);
-        if (json parsed;
-            engine::Content::ReadText(_world, path, text, error) && engine::ParseJson(text, parsed))
+        if (json parsed; engine::Content::ReadText(_world, path, text, error) && engine::ParseJson(text, parsed))
             doc = std::move(parsed);
         return Get(_docs.emplace(path, std::move(doc)).first->first);
     }

@@ -59,8 +59,8 @@ const Pools& ThePools() {
                 const double m = mantissa();
                 pair.a = BigNumber(m, exponent());
                 const double m2 = mantissa();
-                const int64_t gap = 3 * static_cast<int64_t>(far ? kFarFirstStep + XorShift(x) % kFarSteps
-                                                                 : XorShift(x) % kCloseSteps);
+                const int64_t gap =
+                    3 * static_cast<int64_t>(far ? kFarFirstStep + XorShift(x) % kFarSteps : XorShift(x) % kCloseSteps);
                 pair.b = BigNumber(m2, pair.a.exponent + gap);
                 if (pair.a < pair.b) std::swap(pair.a, pair.b);
             }

@@ -417,8 +417,7 @@ void World::TextsChanged() {
     for (Component* c : _components) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Resolve(id));
-        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
-            c->OnTextsChanged();
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy()) c->OnTextsChanged();
     }
 }
 

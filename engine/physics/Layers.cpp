@@ -3,6 +3,7 @@
 #include "engine/compat/CharConv.h"
 #include "engine/core/Log.h"
 
+
 namespace engine {
 namespace {
 

@@ -49,9 +49,7 @@ void BackgroundJob::Start(std::function<void()> work) {
 #endif
 }
 
-bool BackgroundJob::started() const {
-    return _state->started;
-}
+bool BackgroundJob::started() const { return _state->started; }
 
 bool BackgroundJob::Poll() {
     State& s = *_state;

@@ -13,13 +13,9 @@ void CanvasGroup::Fields(FieldVisitor& v) {
     v("blocksRaycasts", blocksRaycasts);
 }
 
-void CanvasGroup::OnEnable() {
-    RetintBelow();
-}
+void CanvasGroup::OnEnable() { RetintBelow(); }
 
-void CanvasGroup::OnDisable() {
-    RetintBelow();
-}
+void CanvasGroup::OnDisable() { RetintBelow(); }
 
 void CanvasGroup::LateUpdate() {
     if (interactable != _seenInteractable || world().sceneVersion() != _seenScene) RetintBelow();

@@ -32,8 +32,7 @@ void ContentSizeFitter::Fields(FieldVisitor& v) {
 }
 
 uint64_t ContentSizeFitter::FieldSignature() const {
-    return Mix(0xcbf29ce484222325ull,
-               static_cast<uint64_t>(horizontalFit) * 2 + static_cast<uint64_t>(verticalFit));
+    return Mix(0xcbf29ce484222325ull, static_cast<uint64_t>(horizontalFit) * 2 + static_cast<uint64_t>(verticalFit));
 }
 
 }  // namespace engine

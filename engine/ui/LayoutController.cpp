@@ -44,8 +44,7 @@ void LayoutController::SetDirty() {
 }
 
 bool LayoutController::TakeRebuildNeed(bool sceneChanged) {
-    const bool need =
-        _dirty || FieldSignature() != _fieldSignature || (sceneChanged && Signature() != _signature);
+    const bool need = _dirty || FieldSignature() != _fieldSignature || (sceneChanged && Signature() != _signature);
     _dirty = false;
     return need;
 }

@@ -89,8 +89,7 @@ void UiService::UpdateLayouts() {
     for (int pass = 0;; ++pass) {
         // Rebuilds move and resize things, so every pass after the first looks at the scene again.
         const bool sceneChanged = pass > 0 || _world.sceneVersion() != _settledScene ||
-                                  _world.screen.width != _settledWidth ||
-                                  _world.screen.height != _settledHeight;
+                                  _world.screen.width != _settledWidth || _world.screen.height != _settledHeight;
         _dirty.clear();
         for (ObjectId id : _controllers) {
             auto* c = static_cast<LayoutController*>(Object::Resolve(id));

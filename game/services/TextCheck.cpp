@@ -138,8 +138,7 @@ void CheckTexts(engine::World& world, std::vector<std::string>& errors) {
         const fs::path rel = fs::relative(entry.path(), root);
         if (rel.begin()->string() == "Strings") continue;
         nlohmann::json j;
-        if (!engine::ParseJson(ReadFile(entry.path()), j))
-            continue;  // the template checks report unreadable files
+        if (!engine::ParseJson(ReadFile(entry.path()), j)) continue;  // the template checks report unreadable files
         Walk(j, t, rel.generic_string(), errors);
     }
 }
