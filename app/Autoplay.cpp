@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiQuery.h"
+#include "game/collection/BBuySkin.h"
 #include "game/collection/Invocation.h"
 #include "game/collection/RarityTier.h"
 #include "game/collection/UIAlly.h"
@@ -69,6 +70,12 @@ constexpr int kClicksPerVisit = 6;
 // game seconds.
 constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
+// Game seconds between two free advert summons.
+constexpr double kFreeSummonGap = 600;
+// Gems a skin purchase leaves for the next thirty-summon; skins up to this price are saved for
+// between two summons instead.
+constexpr int kSkinGemsKept = 150;
+constexpr int kSkinSavingLimit = 500;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
 // by collecting its coins; the summon reveal is itself the button: a tap skips, the next closes).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
@@ -78,6 +85,8 @@ constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOver
 constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
 constexpr const char* kCloseButton = "bClose";
+// Part of the name of an overlay that a tap anywhere skips (a summon's reveal).
+constexpr const char* kRevealName = "Reveal";
 // Rows a new player buys first: a price this many times higher still wins against the other rows.
 constexpr double kFirstRowsBias = 3.0;
 // Scrolling the upgrade list: rows are brought this share of the view's height inside its edges; one
@@ -154,6 +163,18 @@ bool Autoplay::Dismiss(const engine::GameObject* cover, const engine::GameObject
             const bool pressed = Press(close);
             _dismissing = false;
             return pressed;
+        }
+    // A reveal playing over the screen (a summon's prizes) goes by a tap anywhere on it.
+    for (const engine::GameObject* o = cover; o && !IsUnder(target, o); o = o->parent())
+        if (o->name().find(kRevealName) != std::string::npos) {
+            engine::Rect rect;
+            if (!engine::UiQuery::ScreenRect(*cover, rect)) return false;
+            const engine::Vec2 c = rect.Center();
+            _world.Service<engine::EventSystem>().InjectPointer(engine::PointerAction::Down, c);
+            _pending.assign(1, {static_cast<int>(engine::PointerAction::Up), c.x, c.y});
+            _pendingAt = 0;
+            ++_actions;
+            return true;
         }
     return false;
 }
@@ -490,21 +511,30 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
     const bool wantWeapons = m && !m->IsComplete() && m->buy30weapons;
     const bool wantAllies = m && !m->IsComplete() && m->buy30survivors;
     const std::vector<Vornik::Invocation*> buttons = panels.GetComponentsInChildren<Vornik::Invocation>();
-    // The free summon first: it costs an advert only.
-    for (const Vornik::Invocation* i : buttons)
-        if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
-            Use("summonFree");
-            return true;
-        }
+    // The free summon first: it costs an advert only, which a player sits through now and then,
+    // not at every visit.
+    if (_world.time.time >= _nextFreeSummon)
+        for (const Vornik::Invocation* i : buttons)
+            if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
+                Use("summonFree");
+                _nextFreeSummon = _world.time.time + kFreeSummonGap;
+                return true;
+            }
     // Thirty at once is the better price per reward: the bot saves for it, and alternates weapons
     // and allies unless the level mission asks for one of them.
-    const bool allies = wantAllies || (!wantWeapons && _nextSummonAllies);
+    // A mission to level an ally (or a weapon) up wants copies of that kind.
+    const bool alliesAsked = wantAllies || (m && !m->IsComplete() && m->allyToUpgrade);
+    const bool weaponsAsked = wantWeapons || (m && !m->IsComplete() && m->weaponToUpgrade);
+    const bool allies = alliesAsked || (!weaponsAsked && _nextSummonAllies);
     for (const Vornik::Invocation* i : buttons) {
         if (i->isRewarded || i->rewardNbBase() != Vornik::Invocation::kBuy30) continue;
         if (allies ? !i->allyOnly : !i->weaponOnly) continue;
-        if (p->Gems() < i->gemPrice || !PressOrScroll(ObjectOf(i->bBuy))) continue;
+        // After a summon the next cheap skin comes first (a mission's summon does not wait).
+        const int kept = wantWeapons || wantAllies || !_saveForSkin ? 0 : NextCheapSkinPrice();
+        if (p->Gems() < i->gemPrice + kept || !PressOrScroll(ObjectOf(i->bBuy))) continue;
         Use(allies ? "summonAlly" : "summonWeapon");
         _nextSummonAllies = !allies;
+        _saveForSkin = true;
         return true;
     }
     return false;
@@ -513,18 +543,58 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
 bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const Vornik::MenuShop* shop = panels.GetComponentInChildren<Vornik::MenuShop>();
     const Vornik::Player* p = VnBehaviour::PLAYER.Get();
-    if (!shop || !p) return false;
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    if (!shop || !p || !data) return false;
     const engine::GameObject* items = shop->menuItems.Get();
-    if (!Active(items)) return Press(ObjectOf(shop->bItems));
+    const engine::GameObject* skins = shop->menuSkins.Get();
+    const int spare = p->Gems() - GemsWanted();
     // A deal brings copies at a better price than a summon: taken whenever the gems a mission keeps
     // leave enough.
-    for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>())
-        if (!deal->bought && p->Gems() - GemsWanted() >= deal->gemPrices &&
-            PressOrScroll(ObjectOf(deal->bBuy))) {
-            Use("shop");
-            return true;
+    if (items)
+        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true))
+            if (!deal->bought && spare >= deal->gemPrices) {
+                if (!Active(items)) return Press(ObjectOf(shop->bItems));
+                if (PressOrScroll(ObjectOf(deal->bBuy))) {
+                    Use("shop");
+                    return true;
+                }
+            }
+    if (!skins) return false;
+    // A skin lasts: the cheapest one not owned is bought when the gems leave a thirty-summon after
+    // it; then the dearest owned one is worn (they are priced by what they give).
+    const std::vector<Vornik::BBuySkin*> buttons = skins->GetComponentsInChildren<Vornik::BBuySkin>(true);
+    const Vornik::BBuySkin* buy = nullptr;
+    const Vornik::BBuySkin* wear = nullptr;
+    for (const Vornik::BBuySkin* b : buttons) {
+        if (data->IsSkinUnlocked(b->skinNameID)) {
+            if (!wear || b->price > wear->price) wear = b;
+        } else if (b->price > 0 &&
+                   spare >= b->price + (_saveForSkin && b->price <= kSkinSavingLimit ? 0 : kSkinGemsKept) &&
+                   (!buy || b->price < buy->price)) {
+            buy = b;
         }
-    return false;
+    }
+    const Vornik::BBuySkin* target =
+        buy ? buy : (wear && data->GetSkinNameSaved() != wear->skinNameID ? wear : nullptr);
+    if (!target) return false;
+    if (!Active(skins)) return Press(ObjectOf(shop->bSkins));
+    if (!PressOrScroll(ObjectOf(target->bBuy))) return false;
+    Use(buy ? "shop" : "equip");
+    if (buy) _saveForSkin = false;
+    return true;
+}
+
+int Autoplay::NextCheapSkinPrice() const {
+    const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    if (!data || !hud) return 0;
+    int price = 0;
+    for (const Vornik::BBuySkin* b : hud->gameObject()->GetComponentsInChildren<Vornik::BBuySkin>(true))
+        if (!data->IsSkinUnlocked(b->skinNameID) && b->price > 0 && b->price <= kSkinSavingLimit &&
+            (price == 0 || b->price < price))
+            price = b->price;
+    return price;
 }
 
 bool Autoplay::DecideChallenges(const engine::GameObject& panels) {
@@ -639,6 +709,9 @@ void Autoplay::Account() {
         flow("disks", disks - _disksSeen);
         flow("energy", energy - _energySeen);
         if (_energySeen < Vornik::Energy::MAX_ENERGY) _energyBelowFull += now - _lastFrameTime;
+        if (const Vornik::Game* g = VnBehaviour::GAME.Get();
+            g && g->map() && !g->map()->challengerKey.empty())
+            _challengeTime += now - _lastFrameTime;
     }
     _accounted = true;
     _coinsSeen = coins;
@@ -665,6 +738,9 @@ void Autoplay::LookForUnlocks() {
     const int level = data->GetLevel();
     for (const engine::Ref<Vornik::Tab>& ref : hud->tabs)
         if (const Vornik::Tab* t = ref.Get(); t && !t->locked()) Unlocked("tab:" + t->gameObject()->name());
+    if (const Vornik::ResourcesManager* r = VnBehaviour::RESOURCESMANAGER.Get())
+        for (const engine::TemplateRef& skin : r->playerSkins)
+            if (data->IsSkinUnlocked(skin.ObjectName())) Unlocked("skin:" + skin.ObjectName());
     if (const Vornik::MenuChallenges* menu = hud->menuChallenges.Get())
         for (const Vornik::Challenge* c : menu->Challenges())
             if (c->Unlocked()) Unlocked("challenge:" + c->challengerKey);
@@ -717,6 +793,7 @@ Autoplay::Snapshot Autoplay::Take() const {
     }
     if (const Vornik::Energy* e = Vornik::Energy::Instance()) s.energy = e->amount();
     s.energyBelowFull = _energyBelowFull;
+    s.challengeTime = _challengeTime;
     s.flows = _flows;
     s.uses = _uses;
     if (const Vornik::Game* g = VnBehaviour::GAME.Get()) {

@@ -64,6 +64,7 @@ public:
         int deaths = 0;        // every loss since the start
         int loopWins = 0;
         double energyBelowFull = 0;  // game seconds with the energy pool below its maximum
+        double challengeTime = 0;    // game seconds spent on challenge maps
         std::string weapon;          // the equipped one
         std::vector<std::string> team;
         std::map<std::string, int> upgrades;  // row title -> level
@@ -113,6 +114,8 @@ private:
     bool DecideBoost();
     // Gems kept for a thirty-summon the level mission asks for; 0 when it asks none.
     int GemsWanted() const;
+    // The price of the cheapest skin not owned that is worth saving for; 0 when none.
+    int NextCheapSkinPrice() const;
     bool DecideDailies();
     bool DecideMerge(const engine::GameObject& panels);
     // Makes room on a full board with nothing to merge: selects the cheapest loose piece, then sells
@@ -155,7 +158,9 @@ private:
     std::map<std::string, double> _challengeRest;  // challenge key -> game time it may start again
     size_t _nextChallenge = 0;
     bool _nextSummonAllies = false;
+    bool _saveForSkin = false;  // a summon was bought: the next cheap skin comes before another
     double _nextBoost = 0;
+    double _nextFreeSummon = 0;
     double _nextSample = 0;
 
     // Currency accounting.
@@ -164,6 +169,7 @@ private:
     int _gemsSeen = 0, _disksSeen = 0, _energySeen = 0;
     double _lastFrameTime = 0;
     double _energyBelowFull = 0;
+    double _challengeTime = 0;
     std::map<std::string, Flow> _flows;
     std::map<std::string, int> _uses;
     std::map<std::string, bool> _seen;  // unlock name -> already there
@@ -181,10 +187,12 @@ private:
 inline constexpr double kReportWindowSeconds = 600;
 
 // How long one level held the bot: from reaching it to reaching the next, with the losses between.
+// Challenges played meanwhile are counted apart: they are not the level's own difficulty.
 struct LevelTime {
     int level = 0;
     double start = 0;
-    double seconds = 0;
+    double seconds = 0;           // on the level's own map
+    double challengeSeconds = 0;  // on challenge maps, between reaching the level and the next one
     int losses = 0;
 };
 std::vector<LevelTime> LevelTimes(const std::vector<Autoplay::Snapshot>& levels);

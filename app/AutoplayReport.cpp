@@ -33,6 +33,13 @@ json SnapshotJson(const Autoplay::Snapshot& s) {
     for (const auto& [title, level] : s.upgrades) upgrades[title] = level;
     json uses = json::object();
     for (const auto& [system, n] : s.uses) uses[system] = n;
+    // Since the start; coins as their log10.
+    json flows = json::object();
+    for (const auto& [name, f] : s.flows) {
+        const bool coins = name == "coins";
+        flows[name] = {{"earned", coins ? FlowLog10(f.earned) : Round(f.earned, 1)},
+                       {"spent", coins ? FlowLog10(f.spent) : Round(f.spent, 1)}};
+    }
     return {{"level", s.level},
             {"mapLevel", s.mapLevel},
             {"gameTime", Round(s.gameTime, 0.01)},
@@ -48,7 +55,8 @@ json SnapshotJson(const Autoplay::Snapshot& s) {
             {"weapon", s.weapon},
             {"team", s.team},
             {"upgrades", std::move(upgrades)},
-            {"uses", std::move(uses)}};
+            {"uses", std::move(uses)},
+            {"flows", std::move(flows)}};
 }
 
 Autoplay::Flow FlowOf(const Autoplay::Snapshot& s, const std::string& name) {
@@ -104,6 +112,8 @@ namespace {
 constexpr double kW = 900, kH = 520, kLeft = 70, kRight = 30, kTop = 40, kBottom = 60;
 // The currency panel and one row of the system-use panel, in pixels.
 constexpr double kCurrencyPanel = 260, kUseRow = 18, kPanelGap = 50;
+// Game seconds between two points of the held currencies' lines.
+constexpr double kHeldPointGap = 60;
 // Colours of the held currencies: gems, disks, energy.
 const char* const kHeldColours[] = {"#7b4dff", "#e08a00", "#1aa260"};
 
@@ -144,7 +154,11 @@ void CurrencyAndUsePanels(std::ostringstream& s, const std::vector<Autoplay::Sna
     }
     for (int c = 0; c < 3; ++c) {
         s << "<polyline fill=\"none\" stroke=\"" << kHeldColours[c] << "\" stroke-width=\"1.5\" points=\"";
+        // A point a minute is finer than the panel's pixels over hours, and keeps the file small.
+        double drawn = -kHeldPointGap;
         for (const auto& r : samples) {
+            if (r.gameTime < drawn + kHeldPointGap && &r != &samples.back()) continue;
+            drawn = r.gameTime;
             const double v = c == 0 ? r.gems : c == 1 ? r.disks : r.energy;
             s << Num(X(r.gameTime)) << ',' << Num(Y(v)) << ' ';
         }
@@ -229,9 +243,12 @@ std::string BalancePlotSvg(const std::vector<Autoplay::Snapshot>& rows, const Au
 
 std::vector<LevelTime> LevelTimes(const std::vector<Autoplay::Snapshot>& levels) {
     std::vector<LevelTime> out;
-    for (size_t i = 1; i < levels.size(); ++i)
+    for (size_t i = 1; i < levels.size(); ++i) {
+        const double challenges = levels[i].challengeTime - levels[i - 1].challengeTime;
         out.push_back({levels[i - 1].level, levels[i - 1].gameTime,
-                       levels[i].gameTime - levels[i - 1].gameTime, levels[i].deaths - levels[i - 1].deaths});
+                       levels[i].gameTime - levels[i - 1].gameTime - challenges, challenges,
+                       levels[i].deaths - levels[i - 1].deaths});
+    }
     return out;
 }
 
@@ -253,7 +270,8 @@ nlohmann::json ReportWindows(const std::vector<Autoplay::Snapshot>& samples,
         const Autoplay::Snapshot a = SampleAt(samples, t0), b = SampleAt(samples, t1);
         std::vector<double> seconds;
         for (const LevelTime& l : times)
-            if (l.start + l.seconds > t0 && l.start + l.seconds <= t1) seconds.push_back(l.seconds);
+            if (const double end = l.start + l.seconds + l.challengeSeconds; end > t0 && end <= t1)
+                seconds.push_back(l.seconds);
         int losses = 0;
         for (double d : deathTimes) losses += d >= t0 && d < t1;
         json currencies = json::object();
@@ -303,6 +321,7 @@ bool WriteBalanceReport(const Autoplay& bot, const std::string& path, std::strin
         levelTimes.push_back({{"level", l.level},
                               {"start", Round(l.start, 0.01)},
                               {"seconds", Round(l.seconds, 0.01)},
+                              {"challengeSeconds", Round(l.challengeSeconds, 0.01)},
                               {"losses", l.losses}});
     json unlocks = json::array();
     for (const Autoplay::Unlock& u : bot.unlocks())

@@ -7,6 +7,8 @@ Exit code 0 when every target holds on every report, 1 otherwise. How each targe
 printed with it; docs/balance.md explains them."""
 import argparse
 import json
+import os
+import re
 import statistics
 import sys
 
@@ -29,6 +31,19 @@ SYSTEMS = {
 }
 # Currencies that must not pile up, with the unlock from which each is earned.
 CURRENCIES = {"gems": None, "disks": "challenge:Butcher", "energy": "tab:TabMerge"}
+
+
+# A kill's coins grow by this per level (the zombies' multiplicator).
+KILL_GROWTH = 1.1
+
+
+def offline_values():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+    with open(os.path.join(root, "UI", "PopupOfflineGain.json")) as f:
+        text = f.read()
+    base = json.loads(re.search(r'"baseCoin": (\{[^}]*\})', text).group(1))
+    growth = float(re.search(r'"multiplicator": ([0-9.]+)', text).group(1))
+    return {"base": base["value"] * 10 ** base["exponent"], "growth": growth}
 
 
 def unlock_time(report, what):
@@ -154,6 +169,23 @@ def check(report, hours):
     tchanges = sum(1 for a, b in zip(teams, teams[1:]) if a != b)
     target("equipped weapon changes at least 3 times", wchanges >= 3, f"{wchanges} changes, last {weapons[-1] if weapons else '-'}")
     target("team changes at least 3 times", tchanges >= 3, f"{tchanges} changes, last {list(teams[-1]) if teams else '-'}")
+    # Offline: 8 hours away at a level against 8 hours of play there. The play rate is the coins
+    # earned from ten levels below to ten above it, over the game time that took, brought to the
+    # level itself by the kills' growth per level; the offline pay follows the welcome-back
+    # pop-up's values in the content.
+    offline = offline_values()
+    for level in (50, 300):
+        by_level = {lv["level"]: lv for lv in report["levels"]}
+        a, b = by_level.get(level - 10), by_level.get(level + 10)
+        if not a or not b or "flows" not in a:
+            continue
+        earned = 10 ** b["flows"]["coins"]["earned"] - 10 ** a["flows"]["coins"]["earned"]
+        rate = earned / max(b["gameTime"] - a["gameTime"], 1) / KILL_GROWTH ** 10
+        active = rate * 8 * HOUR
+        away = offline["base"] * offline["growth"] ** (level - 1) * 8 * 60
+        share = away / active
+        target(f"offline 8 h at level {level} pays 20-100 % of 8 h of play", 0.2 <= share <= 1.0,
+               f"{share * 100:.0f} % (away {away:.3g}, play {active:.3g} coins)")
     level_at = {h: max([lv["level"] for lv in rows if lv["gameTime"] <= h * HOUR], default=1) for h in range(1, int(hours) + 1)}
     return end, results, level_at
 

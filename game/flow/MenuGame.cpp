@@ -275,4 +275,10 @@ void MenuGame::ShowFinger(Game* game, int index) {
     if (engine::GameObject* f = hud->fingers[static_cast<size_t>(index)].Get()) f->SetActive(true);
 }
 
+void MenuGame::OnTextsChanged() {
+    UpdateCoins();
+    UpdateGems();
+    UpdateProfil();
+}
+
 }  // namespace Vornik

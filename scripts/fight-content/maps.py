@@ -87,9 +87,13 @@ def dump(root, rel, data):
         f.write("\n")
 
 def build(root, count=24):
+    # The map level wraps to 1 before it reaches the last template of a set (it stays within 1 to the
+    # count - 1), so that one is never played: it repeats Map0, and no authored level is lost in it.
     for i in range(count):
-        dump(root, f"Maps/Map{i}", level_map(i, 5, 1))
-        dump(root, f"MapsSet2/Map{i}", level_map(i, 10, 2))
+        for folder, biome_len, seed in (("Maps", 5, 1), ("MapsSet2", 10, 2)):
+            level = level_map(0 if i == count - 1 else i, biome_len, seed)
+            level["name"] = f"Map{i}"
+            dump(root, f"{folder}/Map{i}", level)
     dump(root, "Challenges/Butcher", challenge("Butcher", "Butcher", "ButcherHelper", "Graveyard", [3, 3, 2]))
     horde = challenge("Horde", "HordeRunner", "Horde", "Desert", [6, 7, 8])
     dump(root, "Challenges/Horde", horde)

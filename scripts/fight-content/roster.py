@@ -7,7 +7,8 @@ Run it after make.py (which writes the allies' characters and looks from templat
 shapes.py). It is idempotent: an entry already there is replaced, never doubled. Between the early
 weapons (levels 1 to 40) and the Epic tier (level 500) a player would otherwise find nothing new in
 the rosters for hours; each entry here opens at its level and hits a little harder a second than the
-one before it, so equipping the newest one is worth it."""
+one before it, so equipping the newest one is worth it. Within a weapon family (its animation) the
+multiplier still rises with rarity: a fast cooldown is what lets a Rare weapon hit harder a second."""
 import json
 import os
 import re
@@ -36,44 +37,57 @@ WEAPONS = {
                 ("A butcher's answer to everything", "La réponse du boucher à tout"),
                 [{"type": "rect", "center": [0, -12], "size": [7, 22], "color": "#22262B"},
                  {"type": "rect", "center": [4, -44], "size": [22, 44], "color": "#D5D9E0"}]),
-    "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.5, 3.4, 1.8,
+    "Morningstar": ("Morningstar", "Rare", 255, "Weapon", "MeleeHeavy", 1.0, 2.2, 1.5,
+                    ("Spikes on a chain, swung hard", "Des pointes au bout d'une chaîne"),
+                    [{"type": "rect", "center": [0, -30], "size": [6, 60], "color": "#6B4A2B"},
+                     {"type": "circle", "center": [0, -72], "radius": 13, "color": "#5A616B"},
+                     {"type": "polygon", "points": [[-4, -84], [4, -84], [0, -94]], "color": "#C9CED6"}]),
+    "Halberd": ("Halberd", "Rare", 280, "Weapon", "MeleeHeavy", 1.3, 3.0, 1.8,
                 ("Axe, spear and hook in one", "Hache, lance et crochet à la fois"),
                 [{"type": "rect", "center": [0, -46], "size": [5, 92], "color": "#6B4A2B"},
                  {"type": "polygon", "points": [[2, -70], [20, -74], [20, -94], [2, -90]], "color": "#C9CED6"}]),
-    "Crossbow": ("Crossbow", "Rare", 330, "Weapon_Firearm", "Pistol", 1.2, 2.9, 5.0,
+    "Crossbow": ("Crossbow", "Rare", 325, "Weapon_Firearm", "Pistol", 1.2, 2.9, 5.0,
                  ("Silent bolts from afar", "Des carreaux silencieux de loin"),
                  [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
                   {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
-    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.6, 4.1, 1.5,
+    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
                   ("Every swing a landslide", "Chaque coup, un éboulement"),
                   [{"type": "rect", "center": [0, -40], "size": [7, 80], "color": "#4A3A2A"},
                    {"type": "rect", "center": [0, -84], "size": [40, 26], "color": "#5A616B"}]),
-    "Trident": ("Trident", "Rare", 450, "Weapon", "Stick", 1.2, 3.25, 1.8,
+    "Trident": ("Trident", "Rare", 450, "Weapon", "Stick", 0.85, 2.35, 1.8,
                 ("Three points, no mercy", "Trois pointes, aucune pitié"),
                 [{"type": "rect", "center": [0, -44], "size": [5, 88], "color": "#2F6F8A"},
                  {"type": "rect", "center": [0, -88], "size": [26, 4], "color": "#C9CED6"},
                  {"type": "polygon", "points": [[-13, -88], [-9, -88], [-11, -104]], "color": "#C9CED6"},
                  {"type": "polygon", "points": [[-2, -88], [2, -88], [0, -108]], "color": "#C9CED6"},
                  {"type": "polygon", "points": [[9, -88], [13, -88], [11, -104]], "color": "#C9CED6"}]),
+    "Glaive": ("Glaive", "Epic", 650, "Weapon", "Stick", 1.0, 2.9, 1.8,
+               ("A long blade that sings", "Une longue lame qui chante"),
+               [{"type": "rect", "center": [0, -42], "size": [5, 84], "color": "#3A2E52"},
+                {"type": "polygon", "points": [[-3, -80], [9, -82], [4, -112], [-3, -100]], "color": "#D5D9E0"}]),
 }
 
 # name: label, rarity, unlock level, info (en, fr). The character itself (hit points, default weapon,
 # looks) is in templates.py and shapes.py.
 ALLIES = {
     "Medic": ("Medic", "Normal", 90, ("Patches you up between fights", "Vous rafistole entre deux combats")),
+    "Hunter": ("Hunter", "Rare", 130, ("Tracks them before they track you", "Les traque avant qu'ils ne vous traquent")),
     "Trapper": ("Trapper", "Rare", 160, ("Knows where they come from", "Sait d'où ils viennent")),
+    "Firefighter": ("Firefighter", "Normal", 180, ("Walks into the fire for you", "Entre dans le feu pour vous")),
     "Mechanic": ("Mechanic", "Normal", 210, ("Fixes anything with a crowbar", "Répare tout au pied-de-biche")),
     "Sniper": ("Sniper", "Rare", 300, ("One shot, one zombie", "Une balle, un zombie")),
+    "Demolisher": ("Demolisher", "Rare", 350, ("Brings the house down on them", "Leur fait tomber la maison dessus")),
     "Veteran": ("Veteran", "Rare", 420, ("Has seen every horde before", "A déjà vu toutes les hordes")),
 }
 
 # Which existing card and reward each new one is copied from, by kind and rarity, and the reward
 # pool of each rarity in the scene.
-TEMPLATE_CARD = {("weapon", "Normal"): "Bat", ("weapon", "Rare"): "Machete",
+TEMPLATE_CARD = {("weapon", "Normal"): "Bat", ("weapon", "Rare"): "Machete", ("weapon", "Epic"): "BoStaff",
                  ("ally", "Normal"): "Brawler", ("ally", "Rare"): "Scout"}
-POOL = {"Normal": "itemRewardsCommun", "Rare": "itemRewardsMedium"}
+POOL = {"Normal": "itemRewardsCommun", "Rare": "itemRewardsMedium", "Epic": "itemRewardsRare"}
 # The new cards go before the first card of the next tier, so each roster still reads from common to rare.
-INSERT_BEFORE = {"weapon": "BoStaff", "ally": "Ranger"}
+INSERT_BEFORE = {("weapon", "Normal"): "BoStaff", ("weapon", "Rare"): "BoStaff", ("weapon", "Epic"): "BattleAxe",
+                 ("ally", "Normal"): "Ranger", ("ally", "Rare"): "Ranger"}
 RARITY_COLOUR = {"Normal": "#8FA3B8", "Rare": "#4DA3FF"}
 
 
@@ -115,7 +129,7 @@ def put_card(root, panel, kind, name, label, rarity, info):
     block = re.sub(r'("text": )"[^"]*"(, "fontSize": 36)', lambda m: f'{m.group(1)}"{label}"{m.group(2)}', block)
     if not block.rstrip().endswith(","):
         block += ","
-    before, _ = card_block(lines, INSERT_BEFORE[kind])
+    before, _ = card_block(lines, INSERT_BEFORE[(kind, rarity)])
     lines[before:before] = block.split("\n")
     write(root, rel, "\n".join(lines))
 
@@ -136,15 +150,23 @@ def put_pool(root, pool, entry):
     text = read(root, rel)
     m = re.search(r'"%s": \[([^\]]*)\]' % pool, text)
     entries = re.findall(r'"([^"]+)"', m.group(1))
-    if entry in entries:
-        return
-    inside = m.group(1).rstrip()
-    text = text[:m.start(1)] + inside + f', "{entry}"' + text[m.end(1):]
+    if entry not in entries:
+        entries.append(entry)
+    # The scene's own layout: lines of about 120 columns, continued 12 spaces in.
+    lines, line = [], ""
+    for e in entries:
+        piece = f'"{e}"'
+        if line and len(line) + len(piece) + 2 > 104:
+            lines.append(line + ",")
+            line = ""
+        line = piece if not line else line + ", " + piece
+    lines.append(line)
+    text = text[:m.start(1)] + "\n            ".join(lines) + text[m.end(1):]
     write(root, rel, text)
 
 
-def put_weapon(root, name, spec):
-    label, rarity, unlock, wtype, anim, cooldown, mult, reach, _info, shape = spec
+def put_weapon(root, name, row):
+    label, rarity, unlock, wtype, anim, cooldown, mult, reach, _info, shape = row
     weapon = {"type": wtype, "levelUnlock": unlock, "rarity": rarity, "animTypeID": anim, "cooldown": cooldown,
               "damageMultiplier": mult, "attackRange": reach, "balanceMultiplier": 1}
     doc = {"name": name, "components": [weapon, {"type": "ShapeRenderer", "sortingLayer": "Characters",
@@ -168,9 +190,9 @@ def put_strings(root, entries):
 
 def build(root):
     strings = {}
-    for name, spec in WEAPONS.items():
-        label, rarity, _unlock, _t, _a, _c, _m, _r, info, _s = spec
-        put_weapon(root, name, spec)
+    for name, row in WEAPONS.items():
+        label, rarity, _unlock, _t, _a, _c, _m, _r, info, _s = row
+        put_weapon(root, name, row)
         put_card(root, "Weapons", "weapon", name, label, rarity, info[0])
         put_pool(root, POOL[rarity], put_reward(root, "weapon", name, label, rarity))
         strings[f"item.{name}"] = (label, FRENCH_NAMES[name])
@@ -186,7 +208,8 @@ def build(root):
 FRENCH_NAMES = {"Crowbar": "Pied-de-biche", "Spear": "Lance", "Carbine": "Carabine", "Chainsaw": "Tronçonneuse",
                 "Cleaver": "Couperet", "Halberd": "Hallebarde", "Crossbow": "Arbalète", "Warhammer": "Marteau de guerre",
                 "Trident": "Trident", "Medic": "Infirmière", "Trapper": "Trappeur", "Mechanic": "Mécano",
-                "Sniper": "Tireur d'élite", "Veteran": "Vétéran"}
+                "Sniper": "Tireur d'élite", "Veteran": "Vétéran", "Morningstar": "Étoile du matin",
+                "Glaive": "Glaive", "Hunter": "Chasseuse", "Demolisher": "Démolisseur", "Firefighter": "Pompière"}
 
 if __name__ == "__main__":
     if len(sys.argv) != 2 or not os.path.isdir(sys.argv[1]):

@@ -114,9 +114,12 @@ CHARACTERS = {
     "Scout": (14, "Rare", "Weapons/Revolver", 10),
     # The middle levels' allies (their cards and rewards: roster.py).
     "Medic": (15, "Normal", "Weapons/Pistol", 90),
+    "Hunter": (15, "Rare", "Weapons/Spear", 130),
     "Trapper": (16, "Rare", "Weapons/Shotgun", 160),
+    "Firefighter": (17, "Normal", "Weapons/Chainsaw", 180),
     "Mechanic": (17, "Normal", "Weapons/Crowbar", 210),
     "Sniper": (16, "Rare", "Weapons/Carbine", 300),
+    "Demolisher": (19, "Rare", "Weapons/Morningstar", 350),
     "Veteran": (20, "Rare", "Weapons/Warhammer", 420),
     "Ranger": (16, "Epic", "Weapons/DoubleBarrel", 500),
     "Samurai": (18, "Legendary", "Weapons/Katana", 1000),

@@ -57,6 +57,49 @@ TEST(AutoplayReportTest, ThePlotIsAStaircaseToTheEndOfTheRunWithATickPerDeath) {
     EXPECT_EQ(ticks, 3u);
 }
 
+TEST(AutoplayReportTest, WindowsCountWhatHappenedInsideThem) {
+    // Two ten-minute windows: the cumulative figures of the samples become each window's own.
+    auto sample = [](double t, double gemsEarned, double gemsSpent, int summons, double belowFull,
+                     int level) {
+        Snapshot s = At(level, t);
+        s.flows["gems"] = {gemsEarned, gemsSpent};
+        s.uses["summonWeapon"] = summons;
+        s.energyBelowFull = belowFull;
+        s.gems = static_cast<int>(gemsEarned - gemsSpent);
+        return s;
+    };
+    const std::vector<Snapshot> samples = {sample(0, 0, 0, 0, 0, 1), sample(300, 50, 0, 0, 100, 5),
+                                           sample(600, 120, 90, 3, 300, 9),
+                                           sample(1200, 200, 90, 3, 900, 12)};
+    std::vector<Snapshot> levels = {At(1, 0), At(2, 100), At(3, 160), At(4, 700)};
+    levels[2].challengeTime = 40;  // a challenge played from level 2 is not level 2's own time
+    levels[3].challengeTime = 40;
+    const std::vector<vornikapp::Autoplay::Unlock> unlocks = {{"tab:TabShop", 250, 15},
+                                                              {"tier:Rare", 650, 10}};
+    const nlohmann::json w =
+        vornikapp::ReportWindows(samples, levels, {120.0, 610.0, 615.0}, unlocks, 1250, 600);
+    ASSERT_EQ(w.size(), 2u) << "only whole windows";
+    EXPECT_EQ(w[0]["currencies"]["gems"]["earned"], 120);
+    EXPECT_EQ(w[0]["currencies"]["gems"]["spent"], 90);
+    EXPECT_EQ(w[0]["currencies"]["gems"]["held"], 30);
+    EXPECT_EQ(w[1]["currencies"]["gems"]["earned"], 80);
+    EXPECT_EQ(w[0]["uses"]["summonWeapon"], 3);
+    EXPECT_EQ(w[1]["uses"]["summonWeapon"], 0) << "a system unused in a window shows as 0";
+    EXPECT_EQ(w[0]["losses"], 1);
+    EXPECT_EQ(w[1]["losses"], 2);
+    EXPECT_DOUBLE_EQ(w[0]["energyBelowFullShare"].get<double>(), 0.5);
+    EXPECT_EQ(w[0]["unlocks"], nlohmann::json::array({"tab:TabShop"}));
+    EXPECT_EQ(w[1]["unlocks"], nlohmann::json::array({"tier:Rare"}));
+    // Levels 1 and 2 finished in the first window (100 s and 20 s on their own maps), level 3 in the second.
+    EXPECT_EQ(w[0]["levelsWon"], 2);
+    EXPECT_DOUBLE_EQ(w[0]["levelSecondsMax"].get<double>(), 100);
+    EXPECT_EQ(w[1]["levelsWon"], 1);
+    const std::vector<vornikapp::LevelTime> times = vornikapp::LevelTimes(levels);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_DOUBLE_EQ(times[1].seconds, 20);
+    EXPECT_DOUBLE_EQ(times[1].challengeSeconds, 40);
+}
+
 TEST(AutoplayReportTest, TheReportAndItsPlotAreWrittenSideBySide) {
     testsupport::TempDir dir;
     engine::World world;

@@ -133,7 +133,9 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const ChildRun after = Vornik("store get COINS1 --data " + data.Str());
     EXPECT_EQ(after.code, 0) << "quitting saved the coins";
-    if (before.code == 0) EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    if (before.code == 0) {
+        EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    }
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 

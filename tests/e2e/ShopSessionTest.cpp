@@ -68,13 +68,17 @@ TEST_F(ShopSessionTest, ABuyerAtLevelFortyGetsADealTomorrowsDealsAndAStrongerLoo
     const float damages = s["player"]["damages"].get<float>();
     const std::string bodyBefore = player->character.Get()->body.Get()->shape.path;
     Ask({{"cmd", "click"}, {"path", "**/menuShop/bSkins"}});
+    const int price = std::stoi(
+        Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"].get<std::string>());
+    ASSERT_GT(price, 0);
+    ASSERT_GE(gems, price);
     Ask({{"cmd", "click"}, {"path", "**/skins/Crimson/bBuy"}});
     s = State();
     EXPECT_EQ(s["shop"]["skin"], "Crimson");
-    EXPECT_EQ(s["gems"], gems) << "a skin is the player's at the first tap";
+    EXPECT_EQ(s["gems"], gems - price) << "a skin is the player's at the first tap, for its price";
     EXPECT_GT(s["player"]["damages"].get<float>(), damages);
     EXPECT_NE(player->character.Get()->body.Get()->shape.path, bodyBefore);
-    EXPECT_EQ(Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"], "Equipped !");
+    EXPECT_EQ(Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"], "Equipped");
     EXPECT_EQ(Ask({{"cmd", "store"}, {"key", "Crimson_Unlocked"}})["value"], 1);
 }
 

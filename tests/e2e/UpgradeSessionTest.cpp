@@ -81,7 +81,7 @@ TEST_F(UpgradeSessionTest, AFreeSummonPaysWithAWatchedAdvertAndReleasesItsBatch)
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
     Ask({{"cmd", "click"}, {"path", "**/TabInvocation/bTab"}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
-    EXPECT_EQ(Text("**/menuPortal/tierText"), "Unlock Epic tier by reaching level 500 ");
+    EXPECT_EQ(Text("**/menuPortal/tierText"), "Unlock Epic tier by reaching level 500");
 
     Ask({{"cmd", "ads"}, {"ready", false}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
