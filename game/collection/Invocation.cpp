@@ -20,6 +20,7 @@
 #include "game/meta/Mission.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <string>
@@ -101,7 +102,7 @@ void Invocation::Start() {
     _rewardNbBase = rewardsNb;
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { Buy(); });
     if (engine::Text* t = tDiam.Get()) t->SetText(std::to_string(gemPrice));
-    if (engine::Text* t = title.Get()) t->SetText(info);
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
 }
 
 void Invocation::Update() {
@@ -291,6 +292,10 @@ void Invocation::Rewards() {
     _next = clock->InvokeCallback(kRewardCadence, [self] {
         if (Invocation* i = self.Get()) i->Rewards();
     });
+}
+
+void Invocation::OnTextsChanged() {
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
 }
 
 engine::TemplateRef Invocation::DrawAccepted(int level) {

@@ -84,6 +84,7 @@ public:
     void Wake() override;
     void Start() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
     // The cue of a prize of that tier coming out.

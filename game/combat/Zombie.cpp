@@ -33,10 +33,11 @@ namespace {
 
 const engine::Vec3 kPopUpOffset{0, 0.2f, -0.2f};
 constexpr engine::Rgba kNormalColor{1, 1, 1, 1};
-constexpr engine::Rgba kCriticalColor{1, 0, 0, 1};
-constexpr engine::Rgba kSuperCriticalColor{0.72f, 0, 1, 1};
-// The green channel is 95, not 95/255: on screen it saturates to a bright yellow-green.
-constexpr engine::Rgba kHyperCriticalColor{1, 95, 0.95f, 1};
+// Light enough to read on the darker skies too: red, violet and gold, each apart from the others.
+constexpr engine::Rgba kCriticalColor{1, 0.25f, 0.2f, 1};
+constexpr engine::Rgba kSuperCriticalColor{0.82f, 0.45f, 1, 1};
+// Gold: a green channel past 1 would saturate to near white and read as a plain hit.
+constexpr engine::Rgba kHyperCriticalColor{1, 0.8f, 0.1f, 1};
 constexpr float kSuperCriticalFactor = 2, kHyperCriticalFactor = 4, kUltraCriticalFactor = 8;
 constexpr const char* kChallengeLevelPrefix = "Level";
 // Hit points grow every hundred levels: a share p + kHpGrowthStep × i for the i-th hundred.
@@ -200,7 +201,8 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     auto* popUp = o->GetComponent<PopUp_DamageTaken>();
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
-    popUp->SetupPopUp(static_cast<float>(static_cast<int>(hit.damage)), hit.damage / _hpBase, hit.color);
+    popUp->SetupPopUp(static_cast<float>(static_cast<int>(hit.damage)), hit.damage / _hpBase, hit.color,
+                      hit.layerBoost);
 }
 
 void Zombie::Dead() {

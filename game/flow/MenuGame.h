@@ -40,6 +40,8 @@ public:
     static constexpr const char* PROFIL = "Profil";
     static constexpr const char* MISSION = "Mission";
     static constexpr const char* DOOR_CLOSE = "Close";
+    // The child holding the counters and the level caption across the top of the screen.
+    static constexpr const char* kTopBar = "TopBar";
     // The level caption's colour while loop mode holds the map level back.
     static constexpr engine::Rgba kLoopLevelColor{0.5f, 0.5f, 0.5f, 1};
     // How far the next-level button moves the map level forward.
@@ -105,6 +107,7 @@ public:
     void UpdateCoins();
     void UpdateGems();
     void UpdateProfil();
+    void OnTextsChanged() override;
     // A level mission paid out: the profile badge punches and the profile level goes up by one.
     void LevelUpProfil();
     void UpdateUpStats();

@@ -152,7 +152,7 @@ TEST_F(InvocationTest, TheTierTextNamesTheNextTierAndAWinBeforeItsLevelShowsItsP
     data->SetInt(DataManager::LEVEL, 5);
     tier->UpdateText();
     EXPECT_EQ(tier->text.Get()->text(),
-              "Unlock <#4DA3FF>Rare</color> tier by reaching level <color=yellow>10</color> ");
+              "Unlock <#4DA3FF>Rare</color> tier by reaching level <color=yellow>10</color>");
     data->SetInt(DataManager::LEVEL, 2500);
     tier->UpdateText();
     EXPECT_EQ(tier->text.Get()->text(), "");
