@@ -1,6 +1,7 @@
 // The browser build played in a real browser: headless Chromium, driven over its debugging
 // protocol. Loads the page at a phone's size, sees the first frame, plays the first level to its win
-// and taps on, buys an upgrade with the mouse, reloads and finds the level, coins and upgrade kept,
+// and taps on, buys an upgrade with the mouse, hides and shows the page (the game stops, saves and
+// goes on), reloads and finds the level, coins and upgrade kept,
 // damages the stored save and finds the game going on from its backup, and checks screenshots at
 // phone and desktop sizes. Prints the page's size, the time to the first
 // frame and the frame rate of a fight (figures, not pass marks).
@@ -350,6 +351,25 @@ async function main() {
     console.log(`fight frame rate: ${fps.toFixed(1)} frames per second (${s1.state}, level ${s1.level}); ` +
       `the program's own part of a frame: ${((f1.costMs - f0.costMs) / Math.max(1, frames)).toFixed(2)} ms on average`);
     await screenshot(page, 'phone-fight.png');
+
+    // The page hidden (another tab, the phone's home screen) stops the game and writes its save;
+    // shown again, the game goes on.
+    const setHidden = (hidden) => page.eval(`(function () {
+      if (${hidden}) Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+      else delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+      return Module.vornikPage.syncs;
+    })()`);
+    const syncsBefore = await setHidden(true);
+    const hiddenAt = (await page.ask({ cmd: 'state' })).frame;
+    await sleep(1000);
+    const stillAt = (await page.ask({ cmd: 'state' })).frame;
+    check(stillAt === hiddenAt, `a hidden page runs no game frames (${hiddenAt}, then ${stillAt})`);
+    check((await page.eval('Module.vornikPage.syncs')) > syncsBefore, 'hiding the page writes the save to the browser storage');
+    await setHidden(false);
+    await sleep(1000);
+    const goesOn = (await page.ask({ cmd: 'state' })).frame;
+    check(goesOn > stillAt, `shown again, the game goes on (frame ${stillAt}, then ${goesOn})`);
 
     // What a reload must find again.
     const before = await page.ask({ cmd: 'state' });
