@@ -398,6 +398,17 @@ async function main() {
     check(restored.level === before.level && (await storeValue(page, 'DamageLevel')) === damage,
       `the game goes on from the backup (level ${restored.level}, damage level ${await storeValue(page, 'DamageLevel')})`);
 
+    // The smallest and the largest phone the page is made for: the game fills the screen.
+    for (const phone of [{ width: 360, height: 780 }, { width: 430, height: 932 }]) {
+      await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1, mobile: true });
+      await sleep(1000);
+      const img = await screenshot(page, `phone-${phone.width}x${phone.height}.png`);
+      const at = toPage(phone, 0, 0);
+      const game = regionStats(img, Math.ceil(at.x) + 2, Math.ceil(at.y) + 2, phone.width - Math.ceil(at.x) - 2, phone.height - Math.ceil(at.y) - 2);
+      check(img.width === phone.width && game.colours > 40 && game.black < 0.5,
+        `at ${phone.width}x${phone.height} the game fills the screen (${game.colours} colours, ${(game.black * 100).toFixed(0)}% black)`);
+    }
+
     // A desktop browser: the portrait screen letterboxed in the middle of a landscape page.
     await page.send('Emulation.setDeviceMetricsOverride', { ...kDesktop, deviceScaleFactor: 1, mobile: false });
     await sleep(1500);
