@@ -343,6 +343,14 @@ TEST_F(DailyDealsTest, TheShopOfferNeverPromotesWhatThePlayerOwns) {
     o->SetActive(true);
     scene.Step();
     EXPECT_FALSE(o->activeSelf());
+
+    // An offer of the day's deals stands until every deal is bought.
+    Vornik::VnBehaviour::RESOURCESMANAGER.Get()->popups = {engine::TemplateRef{"Shop/PictureDeals"}};
+    EXPECT_EQ(shown(), "PictureDeals");
+    for (const auto& slot : deals->dailyDeals) slot.Get()->bought = true;
+    o->SetActive(true);
+    scene.Step();
+    EXPECT_FALSE(o->activeSelf());
     EXPECT_EQ(pos->childCount(), 0u);
 }
 
