@@ -70,14 +70,17 @@ constexpr int kClicksPerVisit = 6;
 // game seconds.
 constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
+// Game seconds between two free advert summons.
+constexpr double kFreeSummonGap = 600;
 // Gems a skin purchase leaves for the next thirty-summon; skins up to this price are saved for
 // between two summons instead.
 constexpr int kSkinGemsKept = 150;
 constexpr int kSkinSavingLimit = 500;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
-// by collecting its coins).
+// by collecting its coins; the summon reveal is itself the button: a tap skips, the next closes).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
-                                           "**/RateOverlay/bLater", "**/offlineGain/popup/card/bGet"};
+                                           "**/RateOverlay/bLater", "**/offlineGain/popup/card/bGet",
+                                           "**/summonReveal"};
 // The button that collects a finished level mission.
 constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
@@ -205,7 +208,18 @@ bool Autoplay::CloseOverlay() {
 bool Autoplay::Decide() {
     Vornik::Game* game = VnBehaviour::GAME.Get();
     if (!game) return false;
-    if (CloseOverlay()) return true;
+    if (CloseOverlay()) {
+        // A screen that came up over a tab the bot was about to open took that press: the tab is
+        // pressed again once the screen is gone, instead of the visit giving up on it.
+        if (!game->menuGame.Get() || _tabVisit == 0) return true;
+        const auto& tabs = game->menuGame.Get()->tabs;
+        if (const Vornik::Tab* t = _tabVisit < static_cast<int>(tabs.size())
+                                       ? tabs[static_cast<size_t>(_tabVisit)].Get()
+                                       : nullptr;
+            t && !t->isOpen())
+            _tabVisitClicks = 0;
+        return true;
+    }
     const States state = game->state();
     if (state == States::Win) {
         const Vornik::MenuWin* win = game->menuWin.Get();
@@ -497,12 +511,15 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
     const bool wantWeapons = m && !m->IsComplete() && m->buy30weapons;
     const bool wantAllies = m && !m->IsComplete() && m->buy30survivors;
     const std::vector<Vornik::Invocation*> buttons = panels.GetComponentsInChildren<Vornik::Invocation>();
-    // The free summon first: it costs an advert only.
-    for (const Vornik::Invocation* i : buttons)
-        if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
-            Use("summonFree");
-            return true;
-        }
+    // The free summon first: it costs an advert only, which a player sits through now and then,
+    // not at every visit.
+    if (_world.time.time >= _nextFreeSummon)
+        for (const Vornik::Invocation* i : buttons)
+            if (i->isRewarded && PressOrScroll(ObjectOf(i->bBuy))) {
+                Use("summonFree");
+                _nextFreeSummon = _world.time.time + kFreeSummonGap;
+                return true;
+            }
     // Thirty at once is the better price per reward: the bot saves for it, and alternates weapons
     // and allies unless the level mission asks for one of them.
     // A mission to level an ally (or a weapon) up wants copies of that kind.

@@ -160,6 +160,7 @@ private:
     bool _nextSummonAllies = false;
     bool _saveForSkin = false;  // a summon was bought: the next cheap skin comes before another
     double _nextBoost = 0;
+    double _nextFreeSummon = 0;
     double _nextSample = 0;
 
     // Currency accounting.

@@ -38,6 +38,12 @@ EM_JS(void, vornik_sync_storage, (), {
     if (Module.vornikPage) Module.vornikPage.syncStorage();
 });
 
+// What one frame cost the program, for the page's frame figures (the browser's own drawing comes on
+// top).
+EM_JS(void, vornik_frame_cost, (double ms), {
+    if (Module.vornikPage) Module.vornikPage.frameCost(ms);
+});
+
 EM_JS(void, vornik_first_frame, (), {
     if (Module.vornikPage) Module.vornikPage.firstFrame();
 });
@@ -53,10 +59,12 @@ void BrowserPage::RunFrames(std::function<bool()> frame) {
     emscripten_set_main_loop(
         [] {
             static bool first = true;
+            const double start = emscripten_get_now();
             if (!gFrame()) {
                 emscripten_cancel_main_loop();
                 return;
             }
+            vornik_frame_cost(emscripten_get_now() - start);
             if (first) vornik_first_frame();
             first = false;
         },

@@ -91,6 +91,19 @@
 
   Module['preRun'] = Module['preRun'] || [];
   Module['preRun'].push(function () {
+    // Without a graphics processor, WebGL is drawn by the CPU in the browser's own process, at a
+    // fraction of the speed of the game's software renderer writing the picture straight into the
+    // page. ?renderer=software|opengles2 overrides the choice.
+    const wanted = /[?&]renderer=(\w+)/.exec(location.search);
+    page.webgl = 'none';
+    try {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      if (gl) page.webgl = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : 'unknown';
+    } catch (e) {}
+    const softwareGl = page.webgl === 'none' || /swiftshader|llvmpipe|softpipe|software/i.test(page.webgl);
+    page.renderer = wanted ? wanted[1] : softwareGl ? 'software' : 'opengles2';
+    ENV['SDL_RENDER_DRIVER'] = page.renderer;
     FS.mkdirTree(kSaveDir);
     FS.mount(IDBFS, {}, kSaveDir);
     addRunDependency('vornik-save');
@@ -135,6 +148,14 @@
   page.soundState = function () {
     const ctx = Module['SDL2'] && Module['SDL2'].audioContext;
     return ctx ? ctx.state : 'none';
+  };
+
+  // Frames run and the time the program spent in them, since the page opened.
+  page.frames = { count: 0, costMs: 0, maxCostMs: 0 };
+  page.frameCost = function (ms) {
+    page.frames.count++;
+    page.frames.costMs += ms;
+    if (ms > page.frames.maxCostMs) page.frames.maxCostMs = ms;
   };
 
   page.firstFrame = function () {

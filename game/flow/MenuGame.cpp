@@ -200,9 +200,13 @@ void MenuGame::FlyCoinsFrom(engine::Vec2 screen, int count) {
     engine::RectTransform* goal = target ? target->GetComponent<engine::RectTransform>() : nullptr;
     if (!goal || killCoin.IsEmpty()) return;
     for (int i = 0; i < count; ++i) {
-        // With the prizes on their way: under the pop-ups and the summon reveal, over the panels.
-        engine::GameObject* layer = rewardsLayerGone.Get() ? rewardsLayerGone.Get() : gameObject();
-        engine::GameObject* coin = engine::Templates::Instantiate(world(), killCoin, layer);
+        engine::GameObject* coin = engine::Templates::Instantiate(world(), killCoin, gameObject());
+        // Just above the prizes on their way: over the panels, under the pop-ups and the summon
+        // reveal, and apart from the prizes, which are counted by their layers.
+        if (coin)
+            if (const engine::GameObject* prizes = rewardsLayerGone.Get();
+                prizes && prizes->parent() == gameObject())
+                coin->SetSiblingIndex(prizes->siblingIndex() + 1);
         engine::RectTransform* rect = coin ? coin->GetComponent<engine::RectTransform>() : nullptr;
         if (!rect) {
             if (coin) world().Destroy(coin);

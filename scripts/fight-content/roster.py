@@ -165,8 +165,8 @@ def put_pool(root, pool, entry):
     write(root, rel, text)
 
 
-def put_weapon(root, name, spec):
-    label, rarity, unlock, wtype, anim, cooldown, mult, reach, _info, shape = spec
+def put_weapon(root, name, row):
+    label, rarity, unlock, wtype, anim, cooldown, mult, reach, _info, shape = row
     weapon = {"type": wtype, "levelUnlock": unlock, "rarity": rarity, "animTypeID": anim, "cooldown": cooldown,
               "damageMultiplier": mult, "attackRange": reach, "balanceMultiplier": 1}
     doc = {"name": name, "components": [weapon, {"type": "ShapeRenderer", "sortingLayer": "Characters",
@@ -190,9 +190,9 @@ def put_strings(root, entries):
 
 def build(root):
     strings = {}
-    for name, spec in WEAPONS.items():
-        label, rarity, _unlock, _t, _a, _c, _m, _r, info, _s = spec
-        put_weapon(root, name, spec)
+    for name, row in WEAPONS.items():
+        label, rarity, _unlock, _t, _a, _c, _m, _r, info, _s = row
+        put_weapon(root, name, row)
         put_card(root, "Weapons", "weapon", name, label, rarity, info[0])
         put_pool(root, POOL[rarity], put_reward(root, "weapon", name, label, rarity))
         strings[f"item.{name}"] = (label, FRENCH_NAMES[name])

@@ -116,8 +116,9 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
-    // Between payments the coins earned in the fight are written only when the game goes to the
-    // background or quits, so what is on disk now is at best the balance of the last payment.
+    // Between the saves of a level's prizes the coins are written only when the game goes to the
+    // background or quits. The bot is past its second level within a poll or two, so it may have
+    // collected prizes already: what is on disk now is at best the balance of the last prize.
     const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     // Two games on one save would write over each other's progress: the second is turned away,
@@ -132,7 +133,9 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const ChildRun after = Vornik("store get COINS1 --data " + data.Str());
     EXPECT_EQ(after.code, 0) << "quitting saved the coins";
-    if (before.code == 0) EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    if (before.code == 0) {
+        EXPECT_NE(after.out, before.out) << "the coins earned since the last prize were saved";
+    }
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 0) << "the folder is free again";
 }
 
