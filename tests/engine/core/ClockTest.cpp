@@ -24,7 +24,9 @@ TEST(Clock, ReadingsStayBetween1970And9999AndRefusedMovesChangeNothing) {
     for (const auto& m : moves) {
         const int64_t before = clock.NowMs();
         EXPECT_EQ(clock.Advance(m.seconds), m.ok) << m.seconds;
-        if (!m.ok) EXPECT_EQ(clock.NowMs(), before) << m.seconds;
+        if (!m.ok) {
+            EXPECT_EQ(clock.NowMs(), before) << m.seconds;
+        }
     }
     EXPECT_EQ(clock.NowMs(), 0);
     EXPECT_FALSE(clock.SetNow(-1));
