@@ -241,8 +241,9 @@ protected:
         EXPECT_GE(earned, Amount(before, "COINS_EARNED1"));
         // Keys that only grow in play and are written at once.
         for (const auto& [key, value] : before.ints)
-            if (key == "LEVEL1" || key == "Mission1" || key.ends_with("Level1"))
+            if (key == "LEVEL1" || key == "Mission1" || key.ends_with("Level1")) {
                 EXPECT_GE(now.Int(key, 0), value) << key << " went back";
+            }
     }
 
     testsupport::TempDir _data;
@@ -282,9 +283,10 @@ TEST_F(KillNineTest, APurchaseBurstKeepsTheWalletWhereverItIsKilled) {
         // The killed run's log is whole up to its end, and the one before it is kept beside it.
         EXPECT_NE(ReadText(_data.Str() + "/vornik.log").find("(seed " + std::to_string(run + 1) + ","),
                   std::string::npos);
-        if (run > 0)
+        if (run > 0) {
             EXPECT_NE(ReadText(_data.Str() + "/vornik.log.1").find("(seed " + std::to_string(run) + ","),
                       std::string::npos);
+        }
 
         const SavedFile now = ReadSave(SavePath());
         CheckAfterKill(now, before,

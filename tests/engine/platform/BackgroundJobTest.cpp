@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 using engine::BackgroundJob;
 
@@ -24,8 +26,7 @@ TEST(BackgroundJob, DestroyingItWaitsForWorkInFlight) {
     {
         BackgroundJob job;
         job.Start([&] {
-            for (volatile int i = 0; i < 2000000; i = i + 1) {
-            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             finished = true;
         });
     }
