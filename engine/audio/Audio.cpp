@@ -120,7 +120,8 @@ struct Audio::Impl {
     void ApplyMusicVolume() {
         if (device) Mix_VolumeMusic(muted ? 0 : MixVolume(musicVolume * musicPlayVolume));
     }
-    bool Ready(const std::string& name, Music& m);
+    // `start`: begin synthesising a track not made yet (else only report).
+    bool Ready(const std::string& name, Music& m, bool start = true);
 
     // The synthesised sounds are known before any device opens, so a silent Audio counts them.
     Impl() {
@@ -146,12 +147,13 @@ void Audio::Impl::CollectEffects() {
 // Makes the mixer's music for a track. A synthesised one takes a good part of a second of work:
 // the first ask starts it in the background and answers false; Poll plays it once it is made.
 // Where nothing is heard it is never made.
-bool Audio::Impl::Ready(const std::string& name, Music& m) {
+bool Audio::Impl::Ready(const std::string& name, Music& m, bool start) {
     if (!device || m.music) return device;
     if (m.synthesised) {
         if (!heard) return false;
         if (m.file.empty()) {
             if (!m.job) {
+                if (!start) return false;
                 m.job = std::make_unique<BackgroundJob>();
                 m.made = std::make_shared<std::vector<uint8_t>>();
                 m.job->Start([track = name, out = m.made] {
@@ -242,7 +244,9 @@ void Audio::Poll() {
     if (m.device) m.CollectEffects();
     if (!m.device || m.musicName.empty()) return;
     auto it = m.musics.find(m.musicName);
-    if (it == m.musics.end() || it->second.music || !it->second.job) return;
+    if (it == m.musics.end() || it->second.music) return;
+    // Held (music switched off, an advert): not even made until it is wanted.
+    if (!it->second.job && (m.musicPaused || !it->second.synthesised)) return;
     if (!m.Ready(m.musicName, it->second)) return;
     // Paused meanwhile (the player switched music off, an advert): it starts when resumed.
     if (m.musicPaused) return;
@@ -363,7 +367,8 @@ bool Audio::PlayMusic(std::string_view name, float volume) {
     m.musicPaused = false;
     ++m.musicStarts;
     m.ApplyMusicVolume();
-    if (m.Ready(m.musicName, it->second)) Mix_PlayMusic(it->second.music, -1);
+    // A track still to be made is started at the end of the frame, and not while the music is held.
+    if (m.Ready(m.musicName, it->second, false)) Mix_PlayMusic(it->second.music, -1);
     return true;
 }
 

@@ -8,6 +8,11 @@
 #else
 #include <thread>
 #endif
+#if defined(__linux__) && !defined(VORNIK_NO_THREADS)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 
@@ -43,6 +48,10 @@ void BackgroundJob::Start(std::function<void()> work) {
     s.work = std::move(work);
 #ifndef VORNIK_NO_THREADS
     s.thread = std::thread([&s] {
+#if defined(__linux__)
+        // Background work yields to the frame (and to the sound mixer) when cores are short.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
         s.work();
         s.done.store(true, std::memory_order_release);
     });
