@@ -50,7 +50,7 @@ WEAPONS = {
                  ("Silent bolts from afar", "Des carreaux silencieux de loin"),
                  [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
                   {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
-    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
+    "Warhammer": ("Warhammer", "Rare", 375, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
                   ("Every swing a landslide", "Chaque coup, un éboulement"),
                   [{"type": "rect", "center": [0, -40], "size": [7, 80], "color": "#4A3A2A"},
                    {"type": "rect", "center": [0, -84], "size": [40, 26], "color": "#5A616B"}]),
