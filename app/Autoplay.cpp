@@ -77,9 +77,10 @@ constexpr double kFreeSummonGap = 600;
 constexpr int kSkinGemsKept = 150;
 constexpr int kSkinSavingLimit = 500;
 // Screens that cover the game and the button that sends each away (the welcome-back pop-up goes
-// by collecting its coins).
+// by collecting its coins; the summon reveal is itself the button: a tap skips, the next closes).
 constexpr const char* kOverlayButtons[] = {"**/AdOverlay/close", "**/ConsentOverlay/bConfirm",
-                                           "**/RateOverlay/bLater", "**/offlineGain/popup/card/bGet"};
+                                           "**/RateOverlay/bLater", "**/offlineGain/popup/card/bGet",
+                                           "**/summonReveal"};
 // The button that collects a finished level mission.
 constexpr const char* kMissionCollect = "bValidate";
 // The button that sends a pop-up away.
@@ -207,7 +208,18 @@ bool Autoplay::CloseOverlay() {
 bool Autoplay::Decide() {
     Vornik::Game* game = VnBehaviour::GAME.Get();
     if (!game) return false;
-    if (CloseOverlay()) return true;
+    if (CloseOverlay()) {
+        // A screen that came up over a tab the bot was about to open took that press: the tab is
+        // pressed again once the screen is gone, instead of the visit giving up on it.
+        if (!game->menuGame.Get() || _tabVisit == 0) return true;
+        const auto& tabs = game->menuGame.Get()->tabs;
+        if (const Vornik::Tab* t = _tabVisit < static_cast<int>(tabs.size())
+                                       ? tabs[static_cast<size_t>(_tabVisit)].Get()
+                                       : nullptr;
+            t && !t->isOpen())
+            _tabVisitClicks = 0;
+        return true;
+    }
     const States state = game->state();
     if (state == States::Win) {
         const Vornik::MenuWin* win = game->menuWin.Get();

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiQuery.h"
 
@@ -42,7 +43,8 @@ std::string FrontPath(engine::World& w, engine::Vec2 p) {
 }
 
 bool IsUnder(const std::string& path, const std::string& root) {
-    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
+    return path == root ||
+           (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 }  // namespace
@@ -54,9 +56,11 @@ void AddUiCommands(Driver& driver, Program& program) {
         if (path == q.end() || !path->is_string()) throw DriverError{"badRequest", "missing \"path\""};
         engine::GameObject* o = w.Find(path->get<std::string>());
         if (!o) throw DriverError{"objectNotFound", "no object at \"" + path->get<std::string>() + "\""};
-        if (!o->activeInHierarchy()) throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not active"};
+        if (!o->activeInHierarchy())
+            throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not active"};
         engine::Rect rect;
-        if (!engine::UiQuery::ScreenRect(*o, rect)) throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not on screen (no rect)"};
+        if (!engine::UiQuery::ScreenRect(*o, rect))
+            throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not on screen (no rect)"};
         bool interactable = true;
         if (engine::UiQuery::IsInteractable(*o, interactable) && !interactable)
             throw DriverError{"notInteractable", "\"" + o->Path() + "\" is not interactable"};
@@ -76,18 +80,32 @@ void AddUiCommands(Driver& driver, Program& program) {
         r["blocked"] = front.empty() || !IsUnder(front, target);
     });
 
+    driver.Add("back", [&program](const json&, json& r) {
+        // Between frames, as the window's key events are.
+        r["handled"] = program.world().Service<engine::BackKey>().Press();
+        program.Step(kStep);
+    });
+
     driver.Add("pointer", [&program](const json& q, json& r) {
         auto a = q.find("action");
-        if (a == q.end() || !a->is_string()) throw DriverError{"badRequest", "\"action\" must be down, move or up"};
+        if (a == q.end() || !a->is_string())
+            throw DriverError{"badRequest", "\"action\" must be down, move or up"};
         const std::string action = a->get<std::string>();
         engine::PointerAction pa;
-        if (action == "down") pa = engine::PointerAction::Down;
-        else if (action == "move") pa = engine::PointerAction::Move;
-        else if (action == "up") pa = engine::PointerAction::Up;
-        else throw DriverError{"badRequest", "\"action\" must be down, move or up"};
+        if (action == "down")
+            pa = engine::PointerAction::Down;
+        else if (action == "move")
+            pa = engine::PointerAction::Move;
+        else if (action == "up")
+            pa = engine::PointerAction::Up;
+        else
+            throw DriverError{"badRequest", "\"action\" must be down, move or up"};
         const engine::Vec2 p{NeedCoord(q, "x"), NeedCoord(q, "y")};
         engine::World& w = program.world();
-        r["hit"] = [&] { auto f = FrontPath(w, p); return f.empty() ? json(nullptr) : json(f); }();
+        r["hit"] = [&] {
+            auto f = FrontPath(w, p);
+            return f.empty() ? json(nullptr) : json(f);
+        }();
         w.Service<engine::EventSystem>().InjectPointer(pa, p);
         program.Step(kStep);
     });
@@ -96,7 +114,8 @@ void AddUiCommands(Driver& driver, Program& program) {
         const engine::Vec2 from = NeedPoint(q, "from"), to = NeedPoint(q, "to");
         double seconds = 0.25;
         if (q.contains("seconds")) {
-            if (!q["seconds"].is_number() || q["seconds"].get<double>() < 0 || q["seconds"].get<double>() > kMaxDragSeconds)
+            if (!q["seconds"].is_number() || q["seconds"].get<double>() < 0 ||
+                q["seconds"].get<double>() > kMaxDragSeconds)
                 throw DriverError{"badRequest", "\"seconds\" must be between 0 and 60"};
             seconds = q["seconds"].get<double>();
         }
@@ -105,7 +124,8 @@ void AddUiCommands(Driver& driver, Program& program) {
         events.InjectPointer(engine::PointerAction::Down, from);
         program.Step(kStep);
         for (int i = 1; i <= moves; ++i) {
-            events.InjectPointer(engine::PointerAction::Move, engine::Lerp(from, to, static_cast<float>(i) / moves));
+            events.InjectPointer(engine::PointerAction::Move,
+                                 engine::Lerp(from, to, static_cast<float>(i) / moves));
             program.Step(kStep);
         }
         events.InjectPointer(engine::PointerAction::Up, to);

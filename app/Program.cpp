@@ -8,10 +8,12 @@
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/TouchKeyboard.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/DrawUi.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiService.h"
@@ -178,7 +180,10 @@ void Program::HandleWindowEvents() {
                 break;
             case engine::InputEvent::Type::KeyPress: {
                 auto& kb = _world->Service<engine::TouchKeyboard>();
-                if (!kb.visible()) break;
+                if (!kb.visible()) {
+                    if (e.key == engine::Key::Escape) _world->Service<engine::BackKey>().Press();
+                    break;
+                }
                 if (e.key == engine::Key::Enter)
                     kb.Confirm();
                 else if (e.key == engine::Key::Escape)
@@ -257,29 +262,50 @@ int Program::Run() {
         std::cerr << "vornik: --headless needs --frames or --seconds (or --driver)\n";
         return 2;
     }
-    auto last = std::chrono::steady_clock::now();
-    while (!_quitRequested && (frameLimit < 0 || _frames < frameLimit)) {
+    // One pass of the loop; false when the run is over.
+    _lastFrame = std::chrono::steady_clock::now();
+    auto frame = [this, headless, frameLimit]() {
+        if (_quitRequested || (frameLimit >= 0 && _frames >= frameLimit)) return false;
         if (_stopFlag && *_stopFlag) {
             engine::Log::Info("stop requested by a signal: quitting");
-            break;
+            return false;
         }
         if (headless) {
             Step(kHeadlessStep);
-            continue;
+            return true;
         }
         const auto now = std::chrono::steady_clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
+        const float dt = std::chrono::duration<float>(now - _lastFrame).count();
+        _lastFrame = now;
         Step(dt);
+        return true;
+    };
+    if (!headless && engine::BrowserPage::InBrowser()) {
+        // The page paces the frames and keeps the game alive between them; this call does not
+        // return. The hidden-page signal is where the game saves, as a page is closed, not quit.
+        WatchPage();
+        engine::BrowserPage::RunFrames([this, frame]() mutable {
+            if (frame()) return true;
+            Finish();
+            return false;
+        });
+        return 0;
+    }
+    while (frame()) {
+        if (headless) continue;
         if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) {
             // Nothing is drawn: wait for the window's news without spinning, and start the next
             // frame's delta afresh on return.
             std::this_thread::sleep_for(kBackgroundPoll);
-            last = std::chrono::steady_clock::now();
+            _lastFrame = std::chrono::steady_clock::now();
             continue;
         }
         _renderer->WaitForNextFrame();
     }
+    return Finish();
+}
+
+int Program::Finish() {
     int code = 0;
     if (!_options.screenshot.empty()) {
         std::string error;
@@ -290,6 +316,16 @@ int Program::Run() {
     }
     Quit();
     return saveFailed() ? 1 : code;
+}
+
+void Program::WatchPage() {
+    engine::BrowserPage::OnVisibilityChange([this](bool hidden) {
+        if (!_started || _quit) return;
+        // Going to the background is the save signal and stops the game's clock; coming back is
+        // where the game decides on its welcome back.
+        _world->Service<engine::AppLifecycle>().SetInBackground(hidden);
+        if (hidden) _world->Service<engine::Prefs>().store().ForceSave();
+    });
 }
 
 }  // namespace vornikapp

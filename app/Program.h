@@ -57,6 +57,10 @@ public:
 
 private:
     bool OpenRenderer(bool headless);
+    // The end of Run: the screenshot asked for, then Quit. Returns the exit code.
+    int Finish();
+    // In a browser: the page hidden or shown pauses and resumes the game.
+    void WatchPage();
     void HandleWindowEvents();
 
     Options _options;
@@ -70,6 +74,8 @@ private:
     const volatile std::sig_atomic_t* _stopFlag = nullptr;
     bool _textInput = false;
     int64_t _frames = 0;
+    // When the last windowed frame began; the next frame's delta is measured from it.
+    std::chrono::steady_clock::time_point _lastFrame{};
     double _realTime = 0;
     std::string _saveFailure;
 };

@@ -1,4 +1,5 @@
 #include "app/StoreExport.h"
+#include "engine/compat/CharConv.h"
 
 #include "engine/core/JsonParse.h"
 
@@ -6,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>

@@ -1,13 +1,13 @@
 #include "app/StoreTool.h"
 
 #include "app/StoreExport.h"
+#include "engine/compat/CharConv.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 
 #include <fmt/format.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>

@@ -7,11 +7,13 @@
 #include "app/StoreTool.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/BrowserPage.h"
 #include "game/framework/RegisterFramework.h"
 
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -67,6 +69,14 @@ int main(int argc, char** argv) {
         code = driver.Serve(std::cin, std::cout);
         if (program.saveFailed()) code = 1;
     } else {
+        // A page in a browser asks its questions through the same protocol, between frames (tests
+        // do). Run does not return there, so this driver lives as long as the page.
+        std::unique_ptr<vornikapp::Driver> pageDriver;
+        if (engine::BrowserPage::InBrowser()) {
+            pageDriver = std::make_unique<vornikapp::Driver>(program);
+            engine::BrowserPage::ServeRequests(
+                [&pageDriver](const std::string& line) { return pageDriver->Handle(line); });
+        }
         // Only the frame loop watches the flag; the driver ends when its input ends, so a signal
         // keeps its usual meaning there.
         std::signal(SIGINT, OnSignal);

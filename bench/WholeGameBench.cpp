@@ -118,4 +118,25 @@ void BM_SaveSignalFullStore(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveSignalFullStore)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// A frame of the real fight, stepped and drawn by the software renderer at 624×1344: the first
+// fight of a new player from its first blows, through the kills (flashes, coins flying to the
+// counter, corpses fading, damage numbers), one frame per iteration.
+void BM_FightFrameDrawn(benchmark::State& state) {
+    BenchDir dir;
+    vornikapp::Program program(HeadlessOptions(dir.path()));
+    if (!program.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    auto& display = program.world().Service<engine::Display>();
+    // Seed 7 meets its first zombies at about 2.8 s; start a little after, in the middle of blows.
+    for (int i = 0; i < 190; ++i) program.Step(vornikapp::Program::kHeadlessStep);
+    display.DrawNow();  // fonts and texts of the HUD warm
+    for (auto _ : state) {
+        program.Step(vornikapp::Program::kHeadlessStep);
+        display.DrawNow();
+    }
+}
+BENCHMARK(BM_FightFrameDrawn)->Iterations(240)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
 }  // namespace

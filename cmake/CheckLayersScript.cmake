@@ -10,3 +10,17 @@ function(check_dir dir pattern what)
 endfunction()
 check_dir(engine "game|app" "the engine must not include the game or the program")
 check_dir(game "app" "the game must not include the program")
+# What differs in a browser stays in the platform layer: the rest of the code is the same for every
+# build, with no switches of its own.
+file(GLOB_RECURSE sources "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp" "${ROOT}/game/*.h" "${ROOT}/game/*.cpp"
+     "${ROOT}/app/*.h" "${ROOT}/app/*.cpp")
+foreach(f IN LISTS sources)
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  if(rel MATCHES "^engine/platform/")
+    continue()
+  endif()
+  file(STRINGS "${f}" hits REGEX "__EMSCRIPTEN__")
+  if(hits)
+    message(SEND_ERROR "${rel}: browser-only code belongs in engine/platform: ${hits}")
+  endif()
+endforeach()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the optimised debug build, then the sanitizer build
-# (AddressSanitizer + UndefinedBehaviorSanitizer). Window tests run under a virtual display.
+# (AddressSanitizer + UndefinedBehaviorSanitizer) and the browser build. Window tests run under a
+# virtual display; the browser test plays the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
@@ -26,6 +27,10 @@ for preset in dev asan; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+
+# The browser build, for the browser test in the dev suite; its libraries are built once and kept.
+echo "== web build"
+bash scripts/web.sh --build-only || status=1
 
 echo "== dev tests"
 ctest --test-dir build/dev -j "$jobs" --output-on-failure --timeout 600 || status=1

@@ -42,6 +42,7 @@ public:
 //              only for components that have woken.
 //  OnPause     when the application goes to the background (true) or comes back (false).
 //  OnQuit      when the application quits, before the scene is torn down.
+//  OnTextsChanged  when the language or the way numbers read changes, on active components.
 class Component : public Object {
 public:
     ~Component() override;
@@ -59,6 +60,9 @@ public:
     virtual void OnDestroy() {}
     virtual void OnPause(bool paused) { (void)paused; }
     virtual void OnQuit() {}
+    // The words or the number notation on screen changed (World::TextsChanged): a component that
+    // writes text from code writes it again.
+    virtual void OnTextsChanged() {}
 
     // Authored fields, declared once: used to load templates, to check them, and by the driver.
     virtual void Fields(FieldVisitor& v) { (void)v; }

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/compat/Coroutine.h"
 #include "engine/core/Object.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -411,6 +411,16 @@ void World::Pause(bool paused) {
     }
 }
 
+void World::TextsChanged() {
+    FlushPending();
+    std::vector<ObjectId> ids;
+    for (Component* c : _components) ids.push_back(c->Id());
+    for (ObjectId id : ids) {
+        auto* c = static_cast<Component*>(Object::Resolve(id));
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy()) c->OnTextsChanged();
+    }
+}
+
 void World::Quit() {
     if (_quitting) return;
     _quitting = true;

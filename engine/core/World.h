@@ -27,7 +27,7 @@ public:
     virtual void EarlyUpdate(World&) {}    // input and UI events, before Start and Update
     virtual void AfterRoutines(World&) {}  // tweens
     virtual void Render(World&) {}
-    virtual void EndOfFrame(World&) {}     // after deferred destroys
+    virtual void EndOfFrame(World&) {}  // after deferred destroys
 };
 
 // The scene and its frame loop. One thread. Each Frame():
@@ -82,6 +82,9 @@ public:
     void Frame(float realDeltaSeconds);
     // The application goes to (true) or returns from (false) the background.
     void Pause(bool paused);
+    // The language or the number notation changed: every woken component on an active object hears
+    // OnTextsChanged, so every text on screen changes in the same frame.
+    void TextsChanged();
     bool paused() const { return _paused; }
     // Quit hooks, then the scene is torn down (disable and destroy hooks run).
     void Quit();

@@ -1,8 +1,8 @@
 #include "engine/physics/Layers.h"
 
+#include "engine/compat/CharConv.h"
 #include "engine/core/Log.h"
 
-#include <charconv>
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/store/KvStore.h"
 
+#include "engine/compat/Bit.h"
+#include "engine/compat/CharConv.h"
 #include "engine/store/StoreFile.h"
 
 #include <fmt/format.h>
@@ -7,8 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 

@@ -8,6 +8,8 @@
 #include "engine/ui/UiState.h"
 #include "engine/ui/UiWalk.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Text::SetText(std::string text) {
@@ -39,7 +41,9 @@ void Text::Changed() {
     if (gameObject()) LayoutRebuilder::MarkForRebuild(*gameObject());
 }
 
-std::string Text::VisibleText() const { return StripRichText(_text); }
+std::string Text::VisibleText() const {
+    return StripRichText(_text);
+}
 
 bool Text::PreferredSize(Vec2& out, float maxWidth) const {
     if (!gameObject()) return false;
@@ -52,6 +56,32 @@ bool Text::PreferredSize(Vec2& out, float maxWidth) const {
     return true;
 }
 
+void Text::SetMinFontSize(float size) {
+    _minFontSize = size;
+    Changed();
+}
+
+float Text::DrawnPixelSize(float ppu, float widthPx) const {
+    const float size = _fontSize * ppu;
+    if (_minFontSize <= 0 || _wrap || widthPx <= 0 || _minFontSize >= _fontSize) return size;
+    UiService& ui = world().Service<UiService>();
+    if (!ui.renderer() || !ui.renderer()->HasFont()) return size;
+    const float width = ui.MeasureText(_text, size, _bold, 0).x;
+    return width > widthPx ? std::max(_minFontSize * ppu, size * widthPx / width) : size;
+}
+
+bool Text::DrawnSize(Vec2& out) const {
+    if (!gameObject()) return false;
+    UiService& ui = world().Service<UiService>();
+    if (!ui.renderer() || !ui.renderer()->HasFont()) return false;
+    const UiState state = UiWalk::StateOf(*gameObject());
+    const float ppu = state.ppu.y;
+    if (ppu <= 0) return false;
+    const float size = DrawnPixelSize(ppu, state.rect.w);
+    out = ui.MeasureText(_text, size, _bold, _wrap ? state.rect.w : 0) / ppu;
+    return true;
+}
+
 void Text::Fields(FieldVisitor& v) {
     GraphicFields(v);
     v("text", _text);
@@ -59,6 +89,7 @@ void Text::Fields(FieldVisitor& v) {
     v.NamedEnum("alignment", alignment, kTextAnchorNames);
     v("wrap", _wrap);
     v("bold", _bold);
+    v("minFontSize", _minFontSize);
 }
 
 void Text::Draw(UiDrawContext& ctx, const UiState& state) {
@@ -71,7 +102,7 @@ void Text::Draw(UiDrawContext& ctx, const UiState& state) {
                           r.y > state.clip.y + state.clip.h || r.y + r.h < state.clip.y))
         return;
     TextStyle style;
-    style.size = _fontSize * state.ppu.y;
+    style.size = DrawnPixelSize(state.ppu.y, r.w);
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     style.hAlign = column == 0 ? HAlign::Left : column == 1 ? HAlign::Center : HAlign::Right;
     style.vAlign = row == 0 ? VAlign::Top : row == 1 ? VAlign::Middle : VAlign::Bottom;

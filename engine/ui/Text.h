@@ -32,17 +32,27 @@ public:
     // The size the text needs in reference units (wrapped at `maxWidth` units when > 0); false
     // when no renderer is there to measure it.
     bool PreferredSize(Vec2& out, float maxWidth = 0) const;
+    // A one-line text (no wrap) with a minimum size shrinks, down to that size, to keep within its
+    // rect's width instead of spilling out of it; 0 (the default) keeps fontSize whatever happens.
+    float minFontSize() const { return _minFontSize; }
+    void SetMinFontSize(float size);
+    // The size the text takes as drawn in its rect now, in reference units (after any shrinking,
+    // wrapped at the rect's width when it wraps); false when no renderer is there to measure it.
+    bool DrawnSize(Vec2& out) const;
 
     void Fields(FieldVisitor& v) override;
     void Draw(UiDrawContext& ctx, const UiState& state) override;
 
 private:
     void Changed();
+    // The pixel size the text is drawn at inside a rect `widthPx` wide.
+    float DrawnPixelSize(float ppu, float widthPx) const;
 
     std::string _text;
     float _fontSize = 48;
     bool _wrap = true;
     bool _bold = false;
+    float _minFontSize = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/collection/UIAlly.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 namespace Vornik {
 
@@ -26,6 +27,15 @@ void AlliesList::Collect() {
 
 void AlliesList::OnEnable() {
     SelectAllTeam();
+    if (!lastSelected) WriteDefaultInfo();
+}
+
+void AlliesList::WriteDefaultInfo() {
+    if (engine::Text* t = characterInfo.Get()) t->SetText(Tr(*this, "allies.info"));
+}
+
+void AlliesList::OnTextsChanged() {
+    if (!lastSelected) WriteDefaultInfo();
 }
 
 void AlliesList::SelectAllTeam() {

@@ -19,6 +19,8 @@ class UIAlly;
 // unselected here. Every time the panel shows, the whole team is shown selected.
 class AlliesList : public VnBehaviour {
 public:
+    // The ally whose lines the panel shows; empty until one is selected.
+    engine::Ref<UIAlly> lastSelected;
     std::vector<engine::Ref<UIAlly>> uiAllies;
     // The team members found at the last refresh, as ally templates.
     std::vector<engine::TemplateRef> charaInTeam;
@@ -38,9 +40,11 @@ public:
 
     void Wake() override;
     void OnEnable() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void WriteDefaultInfo();
     // The cards, collected on first use: the panel starts hidden, so a reward may come first.
     void Collect();
     bool _collected = false;

@@ -10,9 +10,22 @@
 #include "game/combat/Character.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/progression/Modifier.h"
 #include "game/progression/Player.h"
+#include "game/progression/StatType.h"
+#include "game/services/Tr.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <iterator>
 
 namespace Vornik {
+
+namespace {
+constexpr float kPercentPerUnit = 100.0f;
+}  // namespace
 namespace {
 
 Character* Hero(const Player* p) {
@@ -27,6 +40,7 @@ void BBuySkin::Fields(engine::FieldVisitor& v) {
     v("bBuy", bBuy);
     v("tTitle", tTitle);
     v("tPrice", tPrice);
+    v("tBonus", tBonus);
     v("skinNameID", skinNameID);
     v("skinNameVisual", skinNameVisual);
     v("OwnedIcon", OwnedIcon);
@@ -67,10 +81,37 @@ void BBuySkin::InitButton() {
     SkinInfos* infos = r ? r->GetSkinInfos(skinNameID) : nullptr;
     if (!infos) return;
     skinNameVisual = infos->visualName;
-    if (engine::Text* t = tTitle.Get()) t->SetText(infos->visualName);
+    if (engine::Text* t = tTitle.Get()) t->SetText(TrRef(*this, infos->visualName));
+    WriteBonus(*infos);
     if (SkinPreview* preview = _skinPreview.Get())
         if (Character* look = infos->gameObject()->GetComponent<Character>())
             preview->EquipSkin_Visual(*look);
+}
+
+std::string BBuySkin::ModifierText(const engine::Component& from, const Modifier& m) {
+    const bool percent =
+        m.modifierType == ModifierType::Multiply || m.modifierType == ModifierType::AddPercent;
+    const float shown = std::round(percent ? m.value * kPercentPerUnit : m.value) + 0.0f;
+    // The stat's words are "modifier." + its type's name in snake case: modifier.life_multiplier.
+    std::string key = "modifier.";
+    const auto type = static_cast<size_t>(m.statTypeModified);
+    const char* name = type < std::size(kStatTypeNames) ? kStatTypeNames[type] : "NONE";
+    for (const char* c = name; *c; ++c) {
+        if (std::isupper(static_cast<unsigned char>(*c)) && c != name) key += '_';
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return Tr(from, percent ? "modifier.percent" : "modifier.flat",
+              {fmt::format("{:.0f}", shown), Tr(from, key)});
+}
+
+void BBuySkin::WriteBonus(const SkinInfos& infos) {
+    engine::Text* t = tBonus.Get();
+    if (!t) return;
+    // The shop says what a skin is worth, not only how it looks.
+    std::string bonus;
+    for (const Modifier& m : infos.listModifiers)
+        bonus += (bonus.empty() ? "" : ", ") + ModifierText(*this, m);
+    t->SetText(bonus);
 }
 
 void BBuySkin::UpdateUI() {
@@ -82,12 +123,12 @@ void BBuySkin::UpdateUI() {
     engine::UiImage* look = b ? b->gameObject()->GetComponent<engine::UiImage>() : nullptr;
     engine::Text* t = tPrice.Get();
     if (!owned) {
-        if (t) t->SetText(price > 0 ? std::to_string(price) : std::string(kFree));
+        if (t) t->SetText(price > 0 ? std::to_string(price) : Tr(*this, "common.free"));
         if (b) b->SetInteractable(true);
         return;
     }
     const bool equipped = d->GetSkinNameSaved() == skinNameID;
-    if (t) t->SetText(equipped ? kEquipped : kClickToEquip);
+    if (t) t->SetText(Tr(*this, equipped ? "skin.equipped" : "skin.tap_to_equip"));
     if (look) look->color = equipped ? btSelected : btOwned;
     if (b) b->SetInteractable(!equipped);
 }
@@ -129,6 +170,14 @@ void BBuySkin::EquipSkin() {
         return;
     }
     if (Character* hero = Hero(player())) hero->EquipSkin(skin);
+}
+
+void BBuySkin::OnTextsChanged() {
+    UpdateUI();
+    ResourcesManager* r = resourcesManager();
+    if (SkinInfos* infos = r ? r->GetSkinInfos(skinNameID) : nullptr) WriteBonus(*infos);
+    if (engine::Text* t = tTitle.Get(); t && !skinNameVisual.empty())
+        t->SetText(TrRef(*this, skinNameVisual));
 }
 
 }  // namespace Vornik

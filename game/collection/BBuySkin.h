@@ -15,15 +15,13 @@ class Text;
 namespace Vornik {
 
 class SkinPreview;
+class SkinInfos;
+struct Modifier;
 
 // One skin's button in the shop: it buys the skin for gems, equips an owned one, and says which one
 // the hero wears. Every skin button refreshes when any skin is equipped.
 class BBuySkin : public VnBehaviour {
 public:
-    static constexpr const char* kEquipped = "Equipped !";
-    static constexpr const char* kClickToEquip = "Click to Equip";
-    static constexpr const char* kFree = "Free";
-
     // Equipped when the button wakes, if the hero wears no skin yet.
     bool defaultCharacter = false;
     // Owned from the start.
@@ -31,6 +29,8 @@ public:
     engine::Ref<engine::Button> bBuy;
     engine::Ref<engine::Text> tTitle;
     engine::Ref<engine::Text> tPrice;
+    // Optional: what the skin gives ("+30% Damage, +50% Gold drop").
+    engine::Ref<engine::Text> tBonus;
     std::string skinNameID;
     std::string skinNameVisual;
     engine::Ref<engine::GameObject> OwnedIcon;
@@ -53,10 +53,14 @@ public:
 
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
+    // One modifier in the player's words: "+15% damage", "+15 % de dégâts".
+    static std::string ModifierText(const engine::Component& from, const Modifier& m);
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void WriteBonus(const SkinInfos& infos);
     engine::Ref<SkinPreview> _skinPreview;
     engine::ListenerId _equipListener = 0;
 };

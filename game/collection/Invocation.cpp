@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/collection/ItemReward.h"
+#include "game/collection/SummonReveal.h"
 #include "game/combat/Character.h"
 #include "game/combat/Weapon.h"
 #include "game/flow/Game.h"
@@ -19,6 +20,7 @@
 #include "game/meta/Mission.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <string>
@@ -100,7 +102,7 @@ void Invocation::Start() {
     _rewardNbBase = rewardsNb;
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { Buy(); });
     if (engine::Text* t = tDiam.Get()) t->SetText(std::to_string(gemPrice));
-    if (engine::Text* t = title.Get()) t->SetText(info);
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
 }
 
 void Invocation::Update() {
@@ -108,7 +110,9 @@ void Invocation::Update() {
         Toolbelt::VnManager* services = vnManager();
         Toolbelt::AdsManager* ads = services ? services->adsManager() : nullptr;
         const Player* p = player();
-        const bool busy = p && p->IsBuying(*this);
+        // Locked too while a summon's prizes are being shown, so nothing is bought blind.
+        const SummonReveal* r = Reveal();
+        const bool busy = (p && p->IsBuying(*this)) || (r && r->busy());
         b->SetInteractable(!busy && (!isRewarded || (ads && ads->IsRewardBasedVideo())));
     }
 }
@@ -142,13 +146,22 @@ void Invocation::PayWaiting() {
     if (Player* p = player(); p && coins) p->Save();
 }
 
+SummonReveal* Invocation::Reveal() const {
+    const Game* g = game();
+    const MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    return hud ? hud->summonReveal.Get() : nullptr;
+}
+
 void Invocation::Summoned() {
     Cue("summon");
+    if (SummonReveal* r = Reveal(); r && rewardsNb > 0) r->Begin(rewardsNb);
     Rewards();
     if (engine::Animator* a = summonerAnimator.Get()) a->SetTrigger(BUY_TRIGGER);
 }
 
 void Invocation::Buy() {
+    // One summon's prizes at a time: the next is bought once the player has seen these.
+    if (const SummonReveal* r = Reveal(); r && r->busy()) return;
     Player* p = player();
     if (!p) return;
     // A batch still coming out keeps the button busy: no second payment, no second batch.
@@ -259,8 +272,13 @@ void Invocation::Rewards() {
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
     if (engine::GameObject* o =
             engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject())) {
-        if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
-        Cue(SummonCue(_lastDrawTier));
+        ItemReward* item = o->GetComponent<ItemReward>();
+        if (item) item->summoned = true;
+        // With a reveal on screen, each prize is heard as its card turns over instead.
+        if (SummonReveal* r = Reveal(); r && item && r->busy())
+            r->Add(*item, _lastDrawTier);
+        else
+            Cue(SummonCue(_lastDrawTier));
         if (auto* rect = o->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));
@@ -274,6 +292,10 @@ void Invocation::Rewards() {
     _next = clock->InvokeCallback(kRewardCadence, [self] {
         if (Invocation* i = self.Get()) i->Rewards();
     });
+}
+
+void Invocation::OnTextsChanged() {
+    if (engine::Text* t = title.Get()) t->SetText(TrRef(*this, info));
 }
 
 engine::TemplateRef Invocation::DrawAccepted(int level) {

@@ -15,6 +15,8 @@ class Text;
 
 namespace Vornik {
 
+class SummonReveal;
+
 // A summon button: paid with gems or a rewarded advert, it releases a batch of rewards one after
 // the other, kRewardCadence apart (the button is busy meanwhile and takes no second payment), each drawn by
 // tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 % Nightmare; a locked tier's share goes to
@@ -82,10 +84,13 @@ public:
     void Wake() override;
     void Start() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
     // The cue of a prize of that tier coming out.
     static const char* SummonCue(RarityTier tier);
+    // The HUD's reveal of summoned prizes; null in a scene without one.
+    SummonReveal* Reveal() const;
 
 private:
     RarityTier _lastDrawTier = RarityTier::Normal;

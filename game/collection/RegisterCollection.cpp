@@ -8,6 +8,7 @@
 #include "game/collection/ShopSelector.h"
 #include "game/collection/SkinInfos.h"
 #include "game/collection/SkinPreview.h"
+#include "game/collection/SummonReveal.h"
 #include "game/collection/UIAlly.h"
 #include "game/collection/UIWeapon.h"
 #include "game/collection/UI_TextRarityTier.h"
@@ -23,6 +24,7 @@ void RegisterCollection(engine::ComponentRegistry& registry) {
     registry.Add<ShopSelector>("ShopSelector");
     registry.Add<SkinInfos>("SkinInfos");
     registry.Add<SkinPreview>("SkinPreview");
+    registry.Add<SummonReveal>("SummonReveal");
     registry.Add<WeaponsList>("WeaponsList");
     registry.Add<UIWeapon>("UIWeapon");
     registry.Add<UIAlly>("UIAlly");

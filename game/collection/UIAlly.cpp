@@ -14,6 +14,7 @@
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/StatType.h"
+#include "game/services/Tr.h"
 
 #include <fmt/format.h>
 
@@ -93,9 +94,20 @@ void UIAlly::Select(bool start) {
     Player* p = player();
     const bool inTeam = p && std::find(p->team.begin(), p->team.end(), character) != p->team.end();
     if (p && !(start && inTeam)) p->AddTeamMember(character, start);
-    if (AlliesList* l = List())
-        if (engine::Text* t = l->characterInfo.Get()) t->SetText(characterInfo);
+    WriteInfo();
+}
+
+void UIAlly::WriteInfo() {
+    if (AlliesList* l = List()) {
+        l->lastSelected = this;
+        if (engine::Text* t = l->characterInfo.Get()) t->SetText(TrRef(*this, characterInfo));
+    }
     UpdateCharacterStat();
+}
+
+void UIAlly::OnTextsChanged() {
+    UICard::OnTextsChanged();
+    if (AlliesList* l = List(); l && l->lastSelected.Get() == this) WriteInfo();
 }
 
 void UIAlly::Unselect() {
@@ -132,7 +144,7 @@ std::string UIAlly::CharacterStatText() {
     const CharacterAttack* attack = c->gameObject()->GetComponentInChildren<CharacterAttack>(true);
     const float upgrade =
         attack ? attack->GetUpgradeMultiplier(StatType::AttackBase, c->rarity, ItemName()) : 1;
-    return fmt::format("+{:.0f}% attack damage !", weaponFactor * upgrade * kPercent);
+    return Tr(*this, "weapon.bonus", {fmt::format("{:.0f}", weaponFactor * upgrade * kPercent)});
 }
 
 void UIAlly::UpdateCharacterStat() {

@@ -21,6 +21,9 @@ public:
     // `start`: refreshing the display of the team as it is, which drops nobody's card.
     void Select(bool start);
     void Unselect();
+    // The panel's lines about this ally, the last one selected.
+    void WriteInfo();
+    void OnTextsChanged() override;
     // One copy won.
     void AddCharacter();
     void UpdateCharacter();

@@ -16,6 +16,7 @@
 #include "game/flow/MenuGame.h"
 #include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
+#include "game/services/Tr.h"
 
 #include <memory>
 
@@ -102,7 +103,21 @@ bool UICard::IsSelected() const {
 
 void UICard::CheckUnlock() {
     if (IsLockedByLevel()) return;
-    if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(false);
+    ShowLock(false);
+}
+
+void UICard::ShowLock(bool locked) {
+    if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(locked);
+    // Behind the padlock a card tells only the level that opens it: no name, level or copies.
+    if (engine::GameObject* name = gameObject()->Find(kNameChild)) name->SetActive(!locked);
+    if (engine::UiImage* f = fillBG.Get()) f->gameObject()->SetActive(!locked);
+    if (engine::Text* t = tLevel.Get()) t->gameObject()->SetActive(!locked && (Copies() > 0 || Level() > 0));
+}
+
+void UICard::OnTextsChanged() {
+    if (engine::Text* t = tLevelUnlock.Get())
+        t->SetText(Tr(*this, "card.locked", {std::to_string(levelUnlock())}));
+    if (engine::Text* t = tLevel.Get()) t->SetText(Tr(*this, "card.level", {std::to_string(Level())}));
 }
 
 MenuGame* UICard::Hud() const {
@@ -120,12 +135,11 @@ void UICard::SetIconLook(float alpha, bool iconChildren) {
 }
 
 void UICard::StartCard(bool iconChildren) {
-    if (IsLockedByLevel()) {
-        if (engine::Text* t = tLevelUnlock.Get()) t->SetText("Level " + std::to_string(levelUnlock()));
-        if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(true);
-    } else if (engine::GameObject* l = lockFeedback.Get()) {
-        l->SetActive(false);
-    }
+    const bool locked = IsLockedByLevel();
+    if (locked)
+        if (engine::Text* t = tLevelUnlock.Get())
+            t->SetText(Tr(*this, "card.locked", {std::to_string(levelUnlock())}));
+    ShowLock(locked);
     if (Copies() == 0 && Level() == 0) {
         if (engine::Button* b = bSelect.Get()) b->SetInteractable(false);
         SetIconLook(kNeverOwnedAlpha, iconChildren);
@@ -151,7 +165,7 @@ void UICard::RefreshCard(int tabIndex) {
     const int level = Level();
     const int copies = Copies();
     const int cost = CopiesForNextLevel(level);
-    if (engine::Text* t = tLevel.Get()) t->SetText("LV." + std::to_string(level));
+    if (engine::Text* t = tLevel.Get()) t->SetText(Tr(*this, "card.level", {std::to_string(level)}));
     if (engine::Text* t = tCount.Get()) t->SetText(std::to_string(copies) + "/" + std::to_string(cost));
     if (engine::UiImage* f = fill.Get()) f->fillAmount = std::min(1.0f, static_cast<float>(copies) / cost);
     const bool up = level >= 1 && cost <= copies;

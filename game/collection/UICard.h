@@ -72,6 +72,11 @@ public:
     bool IsSelected() const;
     // Hides the lock once the player's level reaches the item's.
     void CheckUnlock();
+    // The padlock over the card, and everything that must not show through it.
+    void ShowLock(bool locked);
+    void OnTextsChanged() override;
+    // The child that shows the card's name.
+    static constexpr const char* kNameChild = "label";
 
     void Fields(engine::FieldVisitor& v) override;
 

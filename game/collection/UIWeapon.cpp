@@ -13,6 +13,7 @@
 #include <algorithm>
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 namespace Vornik {
 
@@ -105,10 +106,19 @@ void UIWeapon::Select() {
     if (Player* p = player())
         if (Character* hero = p->hero()) hero->SetWeapon(weapon);
     if (DataManager* d = dataManager(); d && !ItemName().empty()) d->SetString(WEAPON, ItemName());
+    WriteInfo();
+}
+
+void UIWeapon::WriteInfo() {
     if (WeaponsList* l = List()) {
-        if (engine::Text* t = l->weaponInfo.Get()) t->SetText(weaponInfo);
+        if (engine::Text* t = l->weaponInfo.Get()) t->SetText(TrRef(*this, weaponInfo));
         if (engine::Text* t = l->weaponStats.Get()) t->SetText(WeaponStatText());
     }
+}
+
+void UIWeapon::OnTextsChanged() {
+    UICard::OnTextsChanged();
+    if (HeroHasThisWeapon()) WriteInfo();
 }
 
 void UIWeapon::Unselect() {

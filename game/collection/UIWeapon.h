@@ -28,6 +28,9 @@ public:
     // Runs once, from the panel's start or the card's own first frame, whichever comes first.
     void RunStart();
     void Select();
+    // The panel's lines about the weapon in hand: what it is and what it adds.
+    void WriteInfo();
+    void OnTextsChanged() override;
     void Unselect();
     // One copy won.
     void AddWeapon();
@@ -45,12 +48,14 @@ public:
     void Start() override;
     void Fields(engine::FieldVisitor& v) override;
 
+    // The hero holds this card's weapon.
+    bool HeroHasThisWeapon() const;
+
 protected:
     void Resolve() override;
 
 private:
     WeaponsList* List();
-    bool HeroHasThisWeapon() const;
 
     engine::Ref<WeaponsList> _weaponsList;
     engine::Ref<Weapon> _prototype;

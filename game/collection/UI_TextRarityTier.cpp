@@ -12,8 +12,10 @@
 #include "game/flow/MenuGame.h"
 #include "game/flow/PopupQueue.h"
 #include "game/framework/DataManager.h"
+#include "game/services/Tr.h"
 
 #include <fmt/format.h>
+#include <cctype>
 
 #include <algorithm>
 #include <cmath>
@@ -84,9 +86,13 @@ void UI_TextRarityTier::UpdateText() {
         return;
     }
     const RarityTier next = Invocation::NextRarityTierToUnlock(level);
-    t->SetText("Unlock <#" + GetTierColorString(next) + ">" + kRarityTierNames[static_cast<int>(next)] +
-               "</color> tier by reaching level <color=yellow>" +
-               std::to_string(Invocation::GetTierUnlockLevel(next)) + "</color> ");
+    std::string nameKey = "rarity.";
+    for (const char* c = kRarityTierNames[static_cast<int>(next)]; *c; ++c)
+        nameKey += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    const std::string tier = "<#" + GetTierColorString(next) + ">" + Tr(*this, nameKey) + "</color>";
+    const std::string levelText =
+        "<color=yellow>" + std::to_string(Invocation::GetTierUnlockLevel(next)) + "</color>";
+    t->SetText(Tr(*this, "summon.next_tier", {tier, levelText}));
 }
 
 void UI_TextRarityTier::TryShowPopUp() {
@@ -157,6 +163,10 @@ void UI_TextRarityTier::DoScaleBounce(engine::GameObject* objToScale, float firs
                 if (engine::GameObject* p = ref.Get()) engine::tween::Scale(p, baseScale, phase);
             });
         });
+}
+
+void UI_TextRarityTier::OnTextsChanged() {
+    UpdateText();
 }
 
 }  // namespace Vornik

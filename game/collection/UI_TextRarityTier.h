@@ -47,6 +47,7 @@ public:
 
     void Wake() override;
     void OnEnable() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/collection/UIWeapon.h"
+#include "game/services/Tr.h"
 
 #include <string>
 
@@ -27,6 +28,18 @@ void WeaponsList::StartRoutine() {
         card->RunStart();
         uiWeapons.emplace_back(card);
     }
+    WriteDefaultInfo();
+}
+
+void WeaponsList::WriteDefaultInfo() {
+    // Until a weapon is in hand, the panel says what weapons are for.
+    for (const engine::Ref<UIWeapon>& ref : uiWeapons)
+        if (const UIWeapon* c = ref.Get(); c && c->HeroHasThisWeapon()) return;
+    if (engine::Text* t = weaponInfo.Get()) t->SetText(Tr(*this, "weapons.info"));
+}
+
+void WeaponsList::OnTextsChanged() {
+    WriteDefaultInfo();
 }
 
 void WeaponsList::EquipWeapon(UIWeapon* newUIW) {

@@ -34,9 +34,11 @@ public:
     UIWeapon* Card(const std::string& name);
 
     void Start() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
+    void WriteDefaultInfo();
     bool _hasStartBeenExecuted = false;
 };
 

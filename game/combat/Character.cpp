@@ -256,6 +256,12 @@ void Character::StartAttack() {
 
 void Character::EndAttack() {
     if (CharacterAnimator* a = characterAnimator()) a->SetAnim(AnimType::Attack, false, 0);
+    // The end of a swing is not the end of the fight: while the hero still has a zombie in reach
+    // the movement component holds the ground still, and asking for speed here would set it rolling
+    // for a frame after every blow.
+    const Player* p = player();
+    const Character* hero = p ? p->character.Get() : nullptr;
+    if (hero && hero->state() == CharacterState::Fight) return;
     if (Game* g = game())
         if (Map* m = g->map()) m->ChangeSpeed(1);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/framework/BigNumber.h"
 #include "game/framework/DataManager.h"
+#include "game/services/Tr.h"
 
 #include <fmt/format.h>
 
@@ -77,7 +78,7 @@ float Weapon::GetDamageMultiplier() const {
 
 std::string Weapon::GetWeaponStat() const {
     const float percent = std::round(GetDamageMultiplier() * balanceMultiplier * kPercent) + 0.0f;
-    return fmt::format("+{:.0f}% attack damage !", percent);
+    return Tr(*this, "weapon.bonus", {fmt::format("{:.0f}", percent)});
 }
 
 void Weapon::OnInflictDamage(Character* character, Zombie* target) {

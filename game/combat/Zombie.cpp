@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "engine/scene2d/Camera.h"
 #include "engine/scene2d/ShapeRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -17,6 +18,7 @@
 #include "game/combat/ZombieMovement.h"
 #include "game/flow/Cam.h"
 #include "game/flow/Game.h"
+#include "game/flow/MenuGame.h"
 #include "game/framework/DataManager.h"
 #include "game/level/Map.h"
 #include "game/level/MapChunk.h"
@@ -31,10 +33,11 @@ namespace {
 
 const engine::Vec3 kPopUpOffset{0, 0.2f, -0.2f};
 constexpr engine::Rgba kNormalColor{1, 1, 1, 1};
-constexpr engine::Rgba kCriticalColor{1, 0, 0, 1};
-constexpr engine::Rgba kSuperCriticalColor{0.72f, 0, 1, 1};
-// The green channel is 95, not 95/255: on screen it saturates to a bright yellow-green.
-constexpr engine::Rgba kHyperCriticalColor{1, 95, 0.95f, 1};
+// Light enough to read on the darker skies too: red, violet and gold, each apart from the others.
+constexpr engine::Rgba kCriticalColor{1, 0.25f, 0.2f, 1};
+constexpr engine::Rgba kSuperCriticalColor{0.82f, 0.45f, 1, 1};
+// Gold: a green channel past 1 would saturate to near white and read as a plain hit.
+constexpr engine::Rgba kHyperCriticalColor{1, 0.8f, 0.1f, 1};
 constexpr float kSuperCriticalFactor = 2, kHyperCriticalFactor = 4, kUltraCriticalFactor = 8;
 constexpr const char* kChallengeLevelPrefix = "Level";
 // Hit points grow every hundred levels: a share p + kHpGrowthStep × i for the i-th hundred.
@@ -198,7 +201,8 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     auto* popUp = o->GetComponent<PopUp_DamageTaken>();
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
-    popUp->SetupPopUp(static_cast<float>(static_cast<int>(hit.damage)), hit.damage / _hpBase, hit.color);
+    popUp->SetupPopUp(static_cast<float>(static_cast<int>(hit.damage)), hit.damage / _hpBase, hit.color,
+                      hit.layerBoost);
 }
 
 void Zombie::Dead() {
@@ -225,6 +229,7 @@ void Zombie::Dead() {
         // few seconds of coins a crash can lose.
         p->AddCoins(r + r * (bonus * goldDrop), false);
         Cue("coin");
+        FlyCoins();
     }
 
     if (!_vfxGoldDirectional.IsEmpty()) {
@@ -236,6 +241,35 @@ void Zombie::Dead() {
         }
     }
     OnZombieDie.Invoke(this);
+    InvokeCallback(kCorpseSeconds, [this] { FadeCorpse(); });
+}
+
+void Zombie::FlyCoins() {
+    Game* g = game();
+    MenuGame* hud = g ? g->menuGame.Get() : nullptr;
+    const engine::Camera* camera = hud ? engine::Camera::Main(world()) : nullptr;
+    if (!camera) return;
+    const engine::Vec3 at = gameObject()->position() + engine::Vec3{0, kGoldEffectHeight * 0.5f, 0};
+    hud->FlyCoinsFrom(camera->WorldToScreenPoint(at), kKillCoins);
+}
+
+void Zombie::FadeCorpse() {
+    for (const auto& ref : _arrRenderers) {
+        engine::ShapeRenderer* r = ref.Get();
+        if (!r) continue;
+        // A blink still running would put the old colour back over the fade.
+        engine::tween::KillTweensOf(r, true);
+        engine::Ref<engine::ShapeRenderer> target = r;
+        engine::Rgba clear = r->material.color;
+        clear.a = 0;
+        engine::tween::ColorTo([target, clear] { return target ? target->material.color : clear; },
+                               [target](engine::Rgba c) {
+                                   if (engine::ShapeRenderer* s = target.Get()) s->material.color = c;
+                               },
+                               clear, kCorpseFadeSeconds)
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(r);
+    }
 }
 
 void Zombie::Destroy() {

@@ -45,6 +45,11 @@ public:
 
     void Activate() { activated = true; }
     void Destroy();
+    // Coins seen leaving a kill for the coin counter.
+    static constexpr int kKillCoins = 3;
+    void FlyCoins();
+    // Fades every renderer of the zombie to transparent.
+    void FadeCorpse();
     void TakeDamages(float damageValue);
 
     // One roll against the player's chances (percent) decides the tier.
@@ -64,8 +69,14 @@ public:
     static BigNumber LevelCoins(const BigNumber& baseCoins, double multiplicator, int level);
 
     static constexpr float kRollMax = 100;
-    static constexpr float kBlinkSeconds = 0.00125f;
+    // A hit shows as two white flashes over this many seconds: long enough to be seen at 60 frames
+    // a second, short enough to end before the next blow of a fast weapon.
+    static constexpr float kBlinkSeconds = 0.12f;
     static constexpr float kBlinkFlashes = 2;
+    // A corpse lies still for this long after its fall, then fades out over the second figure, so the
+    // dead never pile up over the fighters.
+    static constexpr float kCorpseSeconds = 0.9f;
+    static constexpr float kCorpseFadeSeconds = 0.5f;
     static constexpr float kGoldEffectHeight = 2.5f;
     static constexpr float kLifeBarTweenSeconds = 0.1f;
 

@@ -6,10 +6,13 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/collection/AlliesList.h"
+#include "game/collection/SummonReveal.h"
 #include "game/collection/WeaponsList.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuPortals.h"
@@ -28,9 +31,17 @@
 #include "game/services/SettingManager.h"
 #include "game/services/VnManager.h"
 
+#include <memory>
 #include <string>
 
 namespace Vornik {
+
+namespace {
+// A kill's coins: pixels apart where they start, and seconds of flight, each a little later.
+constexpr float kKillCoinSpread = 14;
+constexpr float kKillCoinSeconds = 0.45f;
+constexpr float kKillCoinStagger = 0.06f;
+}  // namespace
 
 void MenuGame::Fields(engine::FieldVisitor& v) {
     v("bSetting", bSetting);
@@ -59,6 +70,8 @@ void MenuGame::Fields(engine::FieldVisitor& v) {
     v("fingers", fingers);
     v("bBoost", bBoost);
     v("popupShop", popupShop);
+    v("summonReveal", summonReveal);
+    v("killCoin", killCoin);
     v("noGemPopup", noGemPopup);
     v("scrollRect", scrollRect);
 }
@@ -74,6 +87,10 @@ void MenuGame::Wake() {
 }
 
 void MenuGame::Start() {
+    world().Service<engine::BackKey>().handler = [self = engine::Ref<MenuGame>(this)] {
+        MenuGame* hud = self.Get();
+        return hud && hud->gameObject()->activeInHierarchy() && hud->GoBack();
+    };
     if (engine::GameObject* p = popupShop.Get()) p->SetActive(false);
     UpdateCoins();
     UpdateGems();
@@ -178,6 +195,66 @@ int MenuGame::OpenTabIndex() const {
     return -1;
 }
 
+void MenuGame::FlyCoinsFrom(engine::Vec2 screen, int count) {
+    engine::GameObject* target = coinsPos.Get();
+    engine::RectTransform* goal = target ? target->GetComponent<engine::RectTransform>() : nullptr;
+    if (!goal || killCoin.IsEmpty()) return;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* coin = engine::Templates::Instantiate(world(), killCoin, gameObject());
+        // Just above the prizes on their way: over the panels, under the pop-ups and the summon
+        // reveal, and apart from the prizes, which are counted by their layers.
+        if (coin)
+            if (const engine::GameObject* prizes = rewardsLayerGone.Get();
+                prizes && prizes->parent() == gameObject())
+                coin->SetSiblingIndex(prizes->siblingIndex() + 1);
+        engine::RectTransform* rect = coin ? coin->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rect) {
+            if (coin) world().Destroy(coin);
+            continue;
+        }
+        // Spread and staggered by their index, not by the random source: the fight's draws stay
+        // the same with or without the coins.
+        const engine::Vec2 from =
+            screen + engine::Vec2{(static_cast<float>(i) - (count - 1) / 2.0f) * kKillCoinSpread, 0};
+        rect->SetScreenPosition(from);
+        engine::Ref<engine::RectTransform> moving = rect;
+        engine::Ref<engine::RectTransform> to = goal;
+        engine::Ref<engine::GameObject> coinRef = coin;
+        engine::World* w = &world();
+        auto progress = std::make_shared<float>(0.0f);
+        engine::tween::To([progress] { return *progress; },
+                          [progress, moving, to, from](float p) {
+                              *progress = p;
+                              engine::RectTransform* m = moving.Get();
+                              engine::RectTransform* t = to.Get();
+                              if (m && t) m->SetScreenPosition(from + (t->ScreenPosition() - from) * p);
+                          },
+                          1.0f, kKillCoinSeconds + kKillCoinStagger * static_cast<float>(i))
+            .SetEase(engine::Ease::InQuad)
+            .SetTarget(coin)
+            .OnComplete([w, coinRef] {
+                if (engine::GameObject* c = coinRef.Get()) w->Destroy(c);
+            });
+    }
+}
+
+bool MenuGame::GoBack() {
+    Toolbelt::VnManager* services = vnManager();
+    if (Toolbelt::SettingManager* s = services ? services->settingManager() : nullptr;
+        s && s->gameObject()->activeInHierarchy()) {
+        s->Hide();
+        return true;
+    }
+    if (PopupQueue* q = PopupQueue::Of(*this); q && q->Back()) return true;
+    Tab* home = nullptr;
+    for (const engine::Ref<Tab>& ref : tabs)
+        if (Tab* t = ref.Get(); t && !home && t->openByDefault && !t->locked()) home = t;
+    const int open = OpenTabIndex();
+    if (!home || open < 0 || tabs[static_cast<size_t>(open)].Get() == home) return false;
+    ActivateTab(home);
+    return true;
+}
+
 void MenuGame::OpenPopUpShop() {
     PopupQueue::ShowActivation(*this, popupShop.Get(), PopupPriority::ShopOffer);
 }
@@ -196,6 +273,12 @@ void MenuGame::ShowFinger(Game* game, int index) {
     MenuGame* hud = game ? game->menuGame.Get() : nullptr;
     if (!hud || index < 0 || index >= static_cast<int>(hud->fingers.size())) return;
     if (engine::GameObject* f = hud->fingers[static_cast<size_t>(index)].Get()) f->SetActive(true);
+}
+
+void MenuGame::OnTextsChanged() {
+    UpdateCoins();
+    UpdateGems();
+    UpdateProfil();
 }
 
 }  // namespace Vornik

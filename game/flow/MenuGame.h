@@ -24,6 +24,7 @@ class MenuChallenges;
 class MenuPortals;
 class Mission;
 class NoGemPopup;
+class SummonReveal;
 class Tab;
 class UI_LevelProgressBar;
 class UpStats;
@@ -39,6 +40,8 @@ public:
     static constexpr const char* PROFIL = "Profil";
     static constexpr const char* MISSION = "Mission";
     static constexpr const char* DOOR_CLOSE = "Close";
+    // The child holding the counters and the level caption across the top of the screen.
+    static constexpr const char* kTopBar = "TopBar";
     // The level caption's colour while loop mode holds the map level back.
     static constexpr engine::Rgba kLoopLevelColor{0.5f, 0.5f, 0.5f, 1};
     // How far the next-level button moves the map level forward.
@@ -87,6 +90,13 @@ public:
     std::vector<engine::Ref<engine::GameObject>> fingers;
     engine::Ref<BBoost> bBoost;
     engine::Ref<engine::GameObject> popupShop;
+    // Optional: the coin that flies from a kill to the coin counter.
+    engine::TemplateRef killCoin;
+    // Sends `count` coins from a point of the screen (pixels) into the coin counter. Only a picture:
+    // whatever they stand for is paid already.
+    void FlyCoinsFrom(engine::Vec2 screen, int count);
+    // Optional: the full-screen reveal of a summon's prizes.
+    engine::Ref<SummonReveal> summonReveal;
     engine::Ref<NoGemPopup> noGemPopup;
     // The scrolling upgrade panel.
     engine::Ref<engine::ScrollRect> scrollRect;
@@ -97,6 +107,7 @@ public:
     void UpdateCoins();
     void UpdateGems();
     void UpdateProfil();
+    void OnTextsChanged() override;
     // A level mission paid out: the profile badge punches and the profile level goes up by one.
     void LevelUpProfil();
     void UpdateUpStats();
@@ -110,6 +121,9 @@ public:
     // The open unlocked tab's index in `tabs`, −1 when none is open.
     int OpenTabIndex() const;
     void OpenPopUpShop();
+    // The back key: closes the settings panel, else the pop-up on screen, else goes back to the tab
+    // that opens by default. False on the bare HUD, where it does nothing.
+    bool GoBack();
     // The hold-to-buy upgrade button stops the panel scrolling while it is held.
     void EnableScroll(bool enable);
     // Sets the door animator's "Close" parameter, when there is a door.

@@ -31,15 +31,25 @@ void MenuLose::Start() {
             AfterInterstitial([this] {
                 Game* g = game();
                 if (!g || !gameObject()->activeInHierarchy()) return;
-                // Retrying skips GoHome, which is what gives a lost challenge's buttons back.
-                EnableChallenges(g);
+                ResourcesManager* r = resourcesManager();
+                if (r && !_lostChallenge.IsEmpty()) {
+                    // The same challenge again: its buttons stay off until it is over.
+                    r->forceMapChallenge = _lostChallenge;
+                } else {
+                    // Retrying skips GoHome, which is what gives a lost challenge's buttons back.
+                    EnableChallenges(g);
+                }
                 g->setState(Game::States::Home);
             });
         });
 }
 
 void MenuLose::OnEnable() {
-    if (ResourcesManager* r = resourcesManager()) r->forceMapChallenge = {};
+    _lostChallenge = {};
+    if (ResourcesManager* r = resourcesManager()) {
+        _lostChallenge = r->forceMapChallenge;
+        r->forceMapChallenge = {};
+    }
     if (Game* g = game()) ++g->NbOfGames;
     InvokeCallback(kReturnDelay, [this] { GoHome(); });
 }

@@ -31,6 +31,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Fields(engine::FieldVisitor& v) override;
+
+private:
+    // The challenge map that was lost, replayed by Retry; empty after a level.
+    engine::TemplateRef _lostChallenge;
 };
 
 }  // namespace Vornik

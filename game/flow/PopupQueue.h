@@ -20,6 +20,7 @@ enum class PopupPriority : int {
     DailyMissions = 20,
     TierUnlocked = 30,
     MissingGems = 40,
+    SummonReveal = 45,
     WelcomeBack = 50,
     // The win and lose menus: they carry the run on, so they never wait. Whatever is on screen steps
     // aside for them and is the first to come back once they close.

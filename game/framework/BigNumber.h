@@ -70,7 +70,13 @@ struct BigNumber {
         // the division off the dependency on the exponents.
         if (gap == 0) return low.value;
         if (gap == 3) return low.value / 1000.0;
-        if (gap > kShortAlignGap) return AlignFar(low, high).value;
+        if (gap > kShortAlignGap) {
+            // More than 10^30 apart, a mantissa under 10^13 times the other's reads as less than
+            // half a unit in the last place of it: the sum or difference is the larger operand,
+            // so there is nothing to divide. Only odd unnormalised mantissas take the exact way.
+            if (std::fabs(low.value) < std::fabs(high.value) * 1e13) return 0.0;
+            return AlignFar(low, high).value;
+        }
         return low.value / kPowersOf1000[(gap + 2) / 3];
     }
 

@@ -1,7 +1,7 @@
 #include "game/framework/BigNumberFormatter.h"
+#include "engine/compat/CharConv.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -254,6 +254,19 @@ std::string BigNumberFormatter::FormatAmount(double value) {
     // Negative amounts are not big numbers: the sign goes in front of the magnitude's text.
     const std::string magnitude = Format(BigNumber(std::fabs(value)));
     return value < 0 ? "-" + magnitude : magnitude;
+}
+
+std::string BigNumberFormatter::FormatPercent(double percent) {
+    percent = BigNumber::Finite(percent);
+    if (std::fabs(percent) < 1 && percent != 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", percent);
+        std::string s = text;
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+        return (s == "0" || s == "-0" ? std::string("0") : s) + "%";
+    }
+    return FormatAmount(percent) + "%";
 }
 
 std::string BigNumberFormatter::FormatOneDecimal(double value) {

@@ -34,6 +34,9 @@ public:
     // A stat or any plain double for reading: below 1000 with at most one decimal and no trailing
     // ".0" ("22.1", "150"), above in the player's notation.
     static std::string FormatAmount(double value);
+    // A percentage for reading: two decimals at most below 1 % (0.25%, 0.5%), else one at most
+    // (12.5%, 150%), never trailing zeros.
+    static std::string FormatPercent(double percent);
 
     // The player's notation, process-wide: the settings set it at start-up and when it changes.
     static Notation notation() { return _notation; }

@@ -1,5 +1,7 @@
 #include "game/level/Map.h"
 
+#include <cctype>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
@@ -17,9 +19,11 @@
 #include "game/level/MapChunk.h"
 #include "game/level/MapStep.h"
 #include "game/level/ZombieGroup.h"
+#include "game/meta/Challenge.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/Mission.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 #include <algorithm>
 
@@ -37,8 +41,6 @@ struct UnlockRule {
     bool refreshChallenges;
     const char* alsoSetLevel;  // an int set to 1 with the flag
 };
-
-constexpr const char* kLevelCaption = "Level ";
 
 constexpr UnlockRule kUnlockRules[] = {
     {"TabInvocation", false, 10, -1, false, nullptr}, {"TabShop", false, 15, 2, false, nullptr},
@@ -77,6 +79,25 @@ void Map::Wake() {
     VnBehaviour::Wake();
 }
 
+void Map::OnTextsChanged() {
+    WriteLevelCaption();
+}
+
+void Map::WriteLevelCaption() {
+    MenuGame* hud = Hud();
+    DataManager* d = dataManager();
+    if (!hud || !hud->tLevel || !d) return;
+    if (challengerKey.empty()) {
+        hud->tLevel->SetText(Tr(*this, "hud.level", {std::to_string(d->GetLevel())}));
+        return;
+    }
+    // A challenge's name is the text "challenge." + its key in lower case; its level is its own.
+    std::string nameKey = "challenge.";
+    for (char c : challengerKey) nameKey += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const int level = std::max(1, d->GetInt(Challenge::LEVEL_PREFIX + challengerKey, 1));
+    hud->tLevel->SetText(Tr(*this, "hud.challenge", {Tr(*this, nameKey), std::to_string(level)}));
+}
+
 void Map::Start() {
     InstantiateChunks();
     InitListMapSteps();
@@ -84,16 +105,14 @@ void Map::Start() {
     ComputeNbEnnemies();
     TryUpdateProgressBar(true);
     UnlockTabs();
-    MenuGame* hud = Hud();
-    if (hud && hud->tLevel && dataManager())
-        hud->tLevel->SetText(std::string(kLevelCaption) + std::to_string(dataManager()->GetLevel()));
+    WriteLevelCaption();
     if (MapStep* last = _lastStep.Get()) last->IsLastStep = true;
     if (Player* p = player())
         if (Character* hero = p->character.Get()) {
             hero->hp = hero->hpMax();
             hero->UpdateLifeBar();
         }
-    if (hud)
+    if (MenuGame* hud = Hud())
         if (Mission* mission = hud->currentMission()) mission->UpdateMission();
 }
 

@@ -60,6 +60,9 @@ public:
 
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
+    // The HUD's level caption: the player's level, or during a challenge its name and level.
+    void WriteLevelCaption();
     void Update() override;
     void Fields(engine::FieldVisitor& v) override;
 

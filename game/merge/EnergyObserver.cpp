@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/merge/Energy.h"
+#include "game/services/Tr.h"
 
 #include <fmt/format.h>
 #include <cmath>
@@ -47,7 +48,7 @@ void EnergyObserver::OnTimerChanged(float value) {
     if (!t) return;
     if (value <= 0) {
         t->color = fullColor;
-        t->SetText("full");
+        t->SetText(Tr(*this, "merge.energy_full"));
         return;
     }
     t->color = fillingColor;
@@ -61,6 +62,10 @@ void EnergyObserver::OnValueChanged(int value) {
         b->gameObject()->SetActive(canAdd);
     }
     if (engine::Text* t = tAmount.Get()) t->SetText(std::to_string(value));
+}
+
+void EnergyObserver::OnTextsChanged() {
+    if (const Energy* e = Energy::Instance()) OnTimerChanged(e->timer());
 }
 
 }  // namespace Vornik

@@ -31,6 +31,7 @@ public:
     static std::string FormatTimer(float seconds);
 
     void Start() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -10,6 +10,7 @@
 #include "game/merge/MergeGrid.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik {
@@ -90,8 +91,7 @@ void ItemObserver::Init(Item* item, bool sell, bool trash, std::function<void()>
     const ResourcesManager* r = resourcesManager();
     const ItemSettings* kind = item && r ? r->GetItemSettings(item->guid) : nullptr;
     _price = kind ? kind->price : 0;
-    if (engine::Text* t = tName.Get()) t->SetText(kind ? kind->displayName : std::string());
-    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? kind->description : std::string());
+    WriteTexts();
     if (engine::Text* t = tSell.Get()) t->SetText(std::to_string(_price));
     SetShown(bSell.Get(), sell);
     SetShown(bTrash.Get(), trash);
@@ -166,6 +166,18 @@ void ItemObserver::OnYes() {
 void ItemObserver::OnNo() {
     if (engine::GameObject* p = popupValidate.Get()) p->SetActive(false);
     _onYes = nullptr;
+}
+
+void ItemObserver::WriteTexts() {
+    const ResourcesManager* r = resourcesManager();
+    const Item* item = _item.Get();
+    const ItemSettings* kind = item && r ? r->GetItemSettings(item->guid) : nullptr;
+    if (engine::Text* t = tName.Get()) t->SetText(kind ? TrRef(*this, kind->displayName) : std::string());
+    if (engine::Text* t = tInfo.Get()) t->SetText(kind ? TrRef(*this, kind->description) : std::string());
+}
+
+void ItemObserver::OnTextsChanged() {
+    WriteTexts();
 }
 
 }  // namespace Vornik

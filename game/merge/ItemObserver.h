@@ -51,6 +51,9 @@ public:
 
     void Wake() override;
     void Update() override;
+    void OnTextsChanged() override;
+    // The selected piece's name and what it does.
+    void WriteTexts();
     void Fields(engine::FieldVisitor& v) override;
 
 private:

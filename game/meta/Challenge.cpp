@@ -11,6 +11,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/level/Map.h"
 #include "game/meta/MenuChallenges.h"
+#include "game/services/Tr.h"
 
 #include <string>
 
@@ -60,7 +61,7 @@ void Challenge::UpdateButton() {
     if (engine::UiImage* i = img.Get()) i->color = open ? kUnlockedImageColor : kLockedImageColor;
     if (engine::Text* t = tLevel.Get()) {
         t->gameObject()->SetActive(open);
-        if (open) t->SetText(LEVEL_CAPTION + std::to_string(n));
+        if (open) t->SetText(Tr(*this, "hud.level", {std::to_string(n)}));
     }
 }
 
@@ -126,6 +127,10 @@ void Challenge::StartChallenge() {
     g->setState(Game::States::Home);
     g->setState(Game::States::Playing);
     if (menu) menu->EnableChallenges(true);
+}
+
+void Challenge::OnTextsChanged() {
+    UpdateButton();
 }
 
 }  // namespace Vornik

@@ -51,6 +51,7 @@ public:
 
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

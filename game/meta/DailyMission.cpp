@@ -14,6 +14,7 @@
 #include "game/meta/MenuDailyMissions.h"
 #include "game/progression/Player.h"
 #include "game/services/AdsManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <algorithm>
@@ -33,6 +34,7 @@ std::string MinutesSeconds(double seconds) {
 
 void DailyMission::Fields(engine::FieldVisitor& v) {
     v("missionText", missionText);
+    v("textKey", textKey);
     v("playTime", playTime);
     v("isReward", isReward);
     if (v.BeginRecord("coinsR")) {
@@ -135,7 +137,7 @@ void DailyMission::Wake() {
         i->sprite = gem;
     }
     UpdateRewards();
-    if (engine::Text* t = tMission.Get()) t->SetText(missionText);
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, textKey.empty() ? missionText : textKey));
 
     Game* g = game();
     if (!g) return;
@@ -324,6 +326,13 @@ void DailyMission::RefreshView() {
             bar->SetActive(goal != Goal::None);
         f->fillAmount = goal != Goal::None ? static_cast<float>(shown / target) : 0.0f;
     }
+}
+
+void DailyMission::OnTextsChanged() {
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, textKey.empty() ? missionText : textKey));
+    if (engine::Text* t = tReward.Get())
+        t->SetText(coinsR.value > 0 ? BigNumberFormatter::Format(GetRewardAmount())
+                                    : std::to_string(gemsReward));
 }
 
 }  // namespace Vornik

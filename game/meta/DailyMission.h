@@ -39,6 +39,8 @@ public:
     };
 
     std::string missionText;
+    // The mission's text on screen, a text reference; missionText stays the save's name for it.
+    std::string textKey;
     // Game seconds of play to complete; negative: not a play-time mission. 0 is a daily gift from
     // level 2 on (hidden before).
     int playTime = -1;
@@ -92,6 +94,7 @@ public:
     void Wake() override;
     void Start() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/framework/DataManager.h"
 #include "game/meta/DailyMission.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 #include <set>
@@ -111,8 +112,9 @@ void MenuDailyMissions::UpdateCountdown(int64_t nowMs) {
     if (left == _countdownSecond) return;
     _countdownSecond = left;
     const int64_t h = left / 3600, m = left / 60 % 60, s = left % 60;
-    t->SetText("New missions in " + (h > 0 ? std::to_string(h) + "h " : std::string()) + std::to_string(m) +
-               "m " + std::to_string(s) + "s");
+    t->SetText(Tr(*this, "daily.new_in",
+                  {(h > 0 ? std::to_string(h) + "h " : std::string()) + std::to_string(m) + "m " +
+                   std::to_string(s) + "s"}));
 }
 
 void MenuDailyMissions::ResetDailies() {
@@ -154,6 +156,11 @@ int MenuDailyMissions::CollectableCount() const {
     for (const engine::Ref<DailyMission>& ref : _dailies)
         if (const DailyMission* m = ref.Get(); m && !m->isReward && m->IsCollectable()) ++n;
     return n;
+}
+
+void MenuDailyMissions::OnTextsChanged() {
+    _countdownSecond = -1;  // the same second, in the new words
+    UpdateCountdown(world().clock().NowMs());
 }
 
 }  // namespace Vornik

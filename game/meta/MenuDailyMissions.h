@@ -54,6 +54,7 @@ public:
 
     void Wake() override;
     void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "game/framework/DataManager.h"
 #include "game/progression/Player.h"
 #include "game/progression/UpStats.h"
+#include "game/services/Tr.h"
 
 #include <string>
 
@@ -51,7 +52,7 @@ MenuGame* Mission::Hud() const {
 void Mission::Wake() {
     VnBehaviour::Wake();
     if (engine::Button* b = bValidate.Get()) b->SetInteractable(false);
-    if (engine::Text* t = tMission.Get()) t->SetText(missionText);
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, missionText));
 }
 
 void Mission::Start() {
@@ -63,13 +64,7 @@ void Mission::Start() {
     UpdateMission();
     if (Tab* t = GoalTab())
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(true);
-    if (coinsR.value > 0) {
-        if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
-        if (engine::Text* t = tReward.Get())
-            t->SetText(BigNumberFormatter::Format(coinsR));
-    } else if (engine::Text* t = tReward.Get()) {
-        t->SetText(std::to_string(gemsReward));
-    }
+    WriteReward();
     if (engine::Button* b = bValidate.Get()) b->onClick.AddListener(this, [this] { Reward(); });
 }
 
@@ -147,6 +142,20 @@ void Mission::Reward() {
 void Mission::OnDestroyNotQuitting() {
     if (Tab* t = GoalTab())
         if (engine::GameObject* dot = t->notif.Get()) dot->SetActive(false);
+}
+
+void Mission::WriteReward() {
+    if (coinsR.value > 0) {
+        if (engine::UiImage* i = iconReward.Get(); i && !coinSprite.IsEmpty()) i->sprite = coinSprite;
+        if (engine::Text* t = tReward.Get()) t->SetText(BigNumberFormatter::Format(coinsR));
+    } else if (engine::Text* t = tReward.Get()) {
+        t->SetText(std::to_string(gemsReward));
+    }
+}
+
+void Mission::OnTextsChanged() {
+    if (engine::Text* t = tMission.Get()) t->SetText(TrRef(*this, missionText));
+    WriteReward();
 }
 
 }  // namespace Vornik

@@ -63,6 +63,8 @@ public:
 
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
+    void WriteReward();
     void OnDestroyNotQuitting() override;
     void Fields(engine::FieldVisitor& v) override;
 

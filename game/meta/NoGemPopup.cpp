@@ -7,6 +7,7 @@
 #include "game/flow/MenuGame.h"
 #include "game/flow/PopupQueue.h"
 #include "game/meta/MenuShop.h"
+#include "game/services/Tr.h"
 
 #include <cstdlib>
 #include <string>
@@ -40,7 +41,7 @@ void NoGemPopup::Init(int missingAmount) {
     }
     PopupQueue::ShowActivation(*this, gameObject(), PopupPriority::MissingGems);
     if (engine::Text* t = text.Get())
-        t->SetText("You need " + std::to_string(std::abs(missingAmount)) + " more gems!");
+        t->SetText(Tr(*this, "nogems.need", {std::to_string(std::abs(missingAmount))}));
 }
 
 }  // namespace Vornik

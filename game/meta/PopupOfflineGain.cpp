@@ -92,4 +92,8 @@ void PopupOfflineGain::Collect() {
     if (engine::GameObject* p = popup.Get()) p->SetActive(false);
 }
 
+void PopupOfflineGain::OnTextsChanged() {
+    if (engine::Text* t = tAmount.Get()) t->SetText(BigNumberFormatter::Format(_amount));
+}
+
 }  // namespace Vornik

@@ -42,6 +42,7 @@ public:
     double minutesAway() const { return _minutes; }
 
     void Wake() override;
+    void OnTextsChanged() override;
     void OnPause(bool paused) override;
     void Fields(engine::FieldVisitor& v) override;
 

@@ -5,8 +5,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "game/flow/Game.h"
+#include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/meta/MenuShop.h"
+#include "game/meta/ShopOffer.h"
 
 namespace Vornik {
 
@@ -31,10 +33,20 @@ void PopupShop::OnEnable() {
         return;
     }
     const ResourcesManager* r = resourcesManager();
+    const DataManager* d = dataManager();
     engine::GameObject* pos = popupPos.Get();
     if (!r || !pos || r->popups.empty()) return;
-    const auto pick = static_cast<size_t>(world().random().Range(0, static_cast<int>(r->popups.size())));
-    engine::Templates::Instantiate(world(), r->popups[pick], pos);
+    // A random first choice, then the others in turn, skipping offers for what the player owns.
+    const auto first = static_cast<size_t>(world().random().Range(0, static_cast<int>(r->popups.size())));
+    for (size_t i = 0; i < r->popups.size(); ++i) {
+        engine::GameObject* o =
+            engine::Templates::Instantiate(world(), r->popups[(first + i) % r->popups.size()], pos);
+        const ShopOffer* offer = o ? o->GetComponent<ShopOffer>() : nullptr;
+        if (!o || !offer || !d || !offer->PromotesOwned(*d, *r)) return;
+        world().Destroy(o);
+    }
+    // Nothing left worth offering: no offer this time.
+    gameObject()->SetActive(false);
 }
 
 void PopupShop::OnDisable() {

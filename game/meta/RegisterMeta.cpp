@@ -15,6 +15,7 @@
 #include "game/meta/NoGemPopup.h"
 #include "game/meta/PopupOfflineGain.h"
 #include "game/meta/PopupShop.h"
+#include "game/meta/ShopOffer.h"
 
 namespace Vornik {
 
@@ -33,6 +34,7 @@ void RegisterMeta(engine::ComponentRegistry& registry) {
     registry.Add<NoGemPopup>("NoGemPopup");
     registry.Add<PopupOfflineGain>("PopupOfflineGain");
     registry.Add<PopupShop>("PopupShop");
+    registry.Add<ShopOffer>("ShopOffer");
 }
 
 }  // namespace Vornik

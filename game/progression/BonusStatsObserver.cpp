@@ -1,5 +1,7 @@
 #include "game/progression/BonusStatsObserver.h"
 
+#include "game/framework/BigNumberFormatter.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
@@ -22,7 +24,7 @@ void BonusStatsObserver::Fields(engine::FieldVisitor& v) {
 }
 
 std::string BonusStatsObserver::Format(float percent) {
-    return fmt::format("{:.2f}%", percent);
+    return BigNumberFormatter::FormatPercent(percent);
 }
 
 void BonusStatsObserver::Wake() {

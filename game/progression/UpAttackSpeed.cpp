@@ -24,8 +24,7 @@ void UpAttackSpeed::Upgrade() {
 }
 
 void UpAttackSpeed::UpdateInfo() {
-    if (const Player* p = player())
-        SetStatsText(fmt::format("{:.2f}%", kPercent + p->attackSpeed * kPercent));
+    if (const Player* p = player()) SetStatsText(PercentText(kPercent + p->attackSpeed * kPercent));
 }
 
 }  // namespace Vornik

@@ -11,7 +11,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    void UpdateInfo();
+    void UpdateInfo() override;
 };
 
 }  // namespace Vornik

@@ -25,13 +25,13 @@ void UpCritical::UpdateInfo() {
     if (!p) return;
     switch (criticalValue) {
         case 1:
-            SetStatsText(fmt::format("{:.2f}%", p->criticalChances));
+            SetStatsText(PercentText(p->criticalChances));
             break;
         case 2:
-            SetStatsText(fmt::format("{:.2f}%", p->superCriticalChances));
+            SetStatsText(PercentText(p->superCriticalChances));
             break;
         case 3:
-            SetStatsText(fmt::format("{:.2f}%", p->hyperCriticalChances));
+            SetStatsText(PercentText(p->hyperCriticalChances));
             break;
         default:
             break;

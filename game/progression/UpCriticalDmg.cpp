@@ -20,7 +20,7 @@ void UpCriticalDmg::Upgrade() {
 }
 
 void UpCriticalDmg::UpdateInfo() {
-    if (const Player* p = player()) SetStatsText(fmt::format("+{}%", p->criticalBonus));
+    if (const Player* p = player()) SetStatsText("+" + PercentText(p->criticalBonus));
 }
 
 }  // namespace Vornik

@@ -1,4 +1,5 @@
 #include "game/progression/UpDamage.h"
+#include "game/framework/BigNumberFormatter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -35,7 +36,7 @@ void UpDamage::Upgrade() {
 }
 
 void UpDamage::UpdateInfo() {
-    if (const Player* p = player()) SetStatsText(fmt::format("{}", p->damages));
+    if (const Player* p = player()) SetStatsText(BigNumberFormatter::FormatAmount(p->damages));
     DropFinger();
 }
 

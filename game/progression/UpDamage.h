@@ -17,7 +17,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    void UpdateInfo();
+    void UpdateInfo() override;
     void DropFinger();
 };
 

@@ -1,4 +1,5 @@
 #include "game/progression/UpLifePoints.h"
+#include "game/framework/BigNumberFormatter.h"
 
 #include "engine/core/GameObject.h"
 #include "game/combat/Character.h"
@@ -30,7 +31,8 @@ void UpLifePoints::UpdateInfo() {
     if (engine::GameObject* f = finger.Get())
         f->SetActive(Level() <= kTutorialMaxLevel && HudRowLevel(kDamagePosition) > kTutorialMaxLevel);
     const Player* p = player();
-    if (const Character* hero = p ? p->hero() : nullptr) SetStatsText(fmt::format("{:.0f}", hero->hpMax()));
+    if (const Character* hero = p ? p->hero() : nullptr)
+        SetStatsText(BigNumberFormatter::FormatAmount(hero->hpMax()));
 }
 
 }  // namespace Vornik

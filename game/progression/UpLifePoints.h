@@ -18,7 +18,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    void UpdateInfo();
+    void UpdateInfo() override;
 };
 
 }  // namespace Vornik

@@ -1,4 +1,5 @@
 #include "game/progression/UpRegen.h"
+#include "game/framework/BigNumberFormatter.h"
 
 #include "game/progression/Player.h"
 
@@ -20,7 +21,7 @@ void UpRegen::Upgrade() {
 }
 
 void UpRegen::UpdateInfo() {
-    if (const Player* p = player()) SetStatsText(fmt::format("{:.2f}", p->regen));
+    if (const Player* p = player()) SetStatsText(BigNumberFormatter::FormatAmount(p->regen));
 }
 
 }  // namespace Vornik

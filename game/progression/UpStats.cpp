@@ -17,6 +17,11 @@
 #include "game/meta/Mission.h"
 #include "game/progression/ButtonUpStats.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
 
 #include <cmath>
 #include <string>
@@ -30,6 +35,7 @@ void UpStats::Fields(engine::FieldVisitor& v) {
     v("unlockLevel", unlockLevel);
     v("diskPriceBase", diskPriceBase);
     v("title", title);
+    v("titleText", titleText);
     v("bUpgrade", bUpgrade);
     if (v.BeginRecord("basePrice")) {
         v("value", basePrice.value);
@@ -101,19 +107,35 @@ int UpStats::HudRowLevel(int position) const {
 }
 
 void UpStats::SetStatsText(const std::string& text) {
-    if (engine::Text* t = tStats.Get()) t->SetText(text);
+    if (engine::Text* t = tStats.Get(); t && t->text() != text) t->SetText(text);
+}
+
+std::string UpStats::PercentText(double percent) {
+    return BigNumberFormatter::FormatPercent(percent);
+}
+
+void UpStats::LateUpdate() {
+    UpdateInfo();
+}
+
+void UpStats::OnTextsChanged() {
+    UpdateUpgrade();
+    UpdateInfo();
 }
 
 void UpStats::UpdateUpgrade() {
     if (engine::GameObject* l = locker.Get())
         l->SetActive(lockType >= 0 && HudRowLevel(lockType) < unlockLevel);
+    const bool locked = lockType >= 0 && HudRowLevel(lockType) < unlockLevel;
     const int level = Level();
+    // A locked row shows no price: the padlock says what opens it.
     if (engine::Text* t = tPrice.Get())
-        t->SetText(IsDiskPriced()
-                       ? std::to_string(DiskPrice(level))
-                       : BigNumberFormatter::Format(CoinPrice(level)));
+        t->SetText(locked           ? std::string()
+                   : IsDiskPriced() ? std::to_string(DiskPrice(level))
+                                    : BigNumberFormatter::Format(CoinPrice(level)));
     if (engine::Text* t = tTitle.Get())
-        t->SetText(title + "<color=yellow> LVL " + std::to_string(level) + "</color>");
+        t->SetText(Tr(*this, "stats.row_title",
+                      {TrRef(*this, titleText.empty() ? title : titleText), std::to_string(level)}));
     const bool affordable = CanAfford();
     if (engine::Text* t = tPrice.Get()) t->color = affordable ? kAffordableColor : kTooExpensiveColor;
     if (engine::Button* b = bUpgrade.Get()) b->SetInteractable(affordable);

@@ -48,6 +48,8 @@ public:
     // 0: priced in coins; positive: priced in disks, level × diskPriceBase.
     int diskPriceBase = 0;
     std::string title;
+    // The row's name on screen, a text reference ("stat.damage"); the title stays the save's key.
+    std::string titleText;
     engine::Ref<engine::Button> bUpgrade;
     BigNumber basePrice{1, 0};
     float priceMultiplier = 1;
@@ -77,8 +79,15 @@ public:
     // The row's background shows the buy picture.
     bool InBuyState() const;
 
+    // Writes the stat's current value into tStats; each row knows its stat.
+    virtual void UpdateInfo() {}
+
     void Wake() override;
     void OnEnable() override;
+    // The stat's value comes from the player, which skins, allies, cards and the merge board change at
+    // any time: a shown row reads it again every frame, so it is never a frame late.
+    void LateUpdate() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 protected:
@@ -86,6 +95,8 @@ protected:
     // Level of the HUD row at `position`; 0 when there is none.
     int HudRowLevel(int position) const;
     void SetStatsText(const std::string& text);
+    // A percentage for reading: two decimals below 1 % (0.25%), else at most one (12.5%, 150%).
+    static std::string PercentText(double percent);
 
 private:
     std::string LevelKey() const { return title + (IsDiskPriced() ? DISK_LEVEL_SUFFIX : LEVEL_SUFFIX); }

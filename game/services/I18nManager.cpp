@@ -159,6 +159,7 @@ bool I18nManager::SetLanguage(const std::string& code) {
     if (VnManager* m = vnManager(); m && m->dataManager()) m->dataManager()->SetLanguage(code);
     if (changed) {
         RefreshTexts();
+        world().TextsChanged();
         onLanguageChanged.Invoke();
     }
     return true;

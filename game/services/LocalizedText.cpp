@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/services/I18nManager.h"
+#include "game/services/Tr.h"
 #include "game/services/VnManager.h"
 
 namespace Vornik::Toolbelt {
@@ -22,7 +23,7 @@ void LocalizedText::SetKey(const std::string& k) {
 void LocalizedText::Refresh() {
     I18nManager* i18n = Strings(*this);
     engine::Text* text = gameObject()->GetComponent<engine::Text>();
-    if (i18n && text && !key.empty()) text->SetText(i18n->GetString(key));
+    if (i18n && text && !key.empty()) text->SetText(TrRef(*this, key));
 }
 
 void LocalizedText::OnEnable() {

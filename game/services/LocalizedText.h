@@ -6,8 +6,9 @@
 
 namespace Vornik::Toolbelt {
 
-// Puts the text with id `key`, in the player's language, into the Text on the same object, and
-// again after every language change.
+// Puts the text of `key`, in the player's language, into the Text on the same object, and again
+// after every language change. `key` is a text reference: "tab.shop", or with arguments
+// "reward.gems|250" and "stats.unlock_at|@stat.life|3" (see Tr.h).
 class LocalizedText : public BaseManager {
 public:
     std::string key;

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/framework/BigNumberFormatter.h"
 #include "game/framework/GameVersion.h"
 #include "game/services/ABTestingManager.h"
 #include "game/services/AdsManager.h"
@@ -58,6 +59,8 @@ void SettingManager::Fields(engine::FieldVisitor& v) {
     v("bLang", bLang);
     v("tVersion", tVersion);
     v("bVersion", bVersion);
+    v("bNotation", bNotation);
+    v("tNotation", tNotation);
 }
 
 std::string SettingManager::VersionText() const {
@@ -91,6 +94,9 @@ void SettingManager::Start() {
     }
     if (engine::GameObject* p = panelBts.Get())
         p->SetActive(IsShown(bSoundEffect) || IsShown(bSoundMusic) || IsShown(bVibration) || IsShown(bLang));
+
+    OnClick(bNotation, this, [this] { NextNotation(); });
+    RefreshNotation();
 
     OnClick(bClose, this, [this] { Hide(); });
     OnClick(bDataPrivacy, this, [this] {
@@ -132,6 +138,29 @@ void SettingManager::UpdateIHM() {
     if (m->vnConfig.SoundEffect) Paint(bSoundEffect, d->GetSoundEffect());
     if (m->vnConfig.SoundMusic) Paint(bSoundMusic, d->GetSoundMusic());
     if (m->vnConfig.Vibration) Paint(bVibration, d->GetVibration());
+}
+
+void SettingManager::NextNotation() {
+    VnManager* m = vnManager();
+    VnDataManager* d = m ? m->dataManager() : nullptr;
+    const auto next =
+        static_cast<Notation>((static_cast<int>(BigNumberFormatter::notation()) + 1) % kNotationCount);
+    if (d)
+        d->SetNotation(next);
+    else
+        BigNumberFormatter::SetNotation(next);
+    world().TextsChanged();
+}
+
+void SettingManager::OnTextsChanged() {
+    RefreshNotation();
+    RefreshLanguageButton();
+}
+
+void SettingManager::RefreshNotation() {
+    // A sample large enough to show what each notation does with a big amount.
+    static constexpr BigNumber kSample{15, 45};
+    if (engine::Text* t = tNotation.Get()) t->SetText(BigNumberFormatter::Format(kSample));
 }
 
 void SettingManager::OnVersionClick() {

@@ -32,6 +32,9 @@ public:
     engine::Ref<engine::Button> bLang;
     engine::Ref<engine::Text> tVersion;
     engine::Ref<engine::Button> bVersion;
+    // The number notation: each click moves to the next one; tNotation shows a sample in it.
+    engine::Ref<engine::Button> bNotation;
+    engine::Ref<engine::Text> tNotation;
 
     void Show();
     void Hide();
@@ -39,15 +42,19 @@ public:
     void UpdateIHM();
     // "v<game version>  sdk<services version>", with " (<sample>)" when the player has an A/B sample.
     std::string VersionText() const;
+    // Moves to the next notation (wrapping after the last), stores it and rewrites every text.
+    void NextNotation();
 
     void Fields(engine::FieldVisitor& v) override;
     void Wake() override;
     void Start() override;
+    void OnTextsChanged() override;
 
 private:
     void OnVersionClick();
     void OnLanguageClick();
     void RefreshLanguageButton();
+    void RefreshNotation();
 
     float _versionLastClick = -1000;  // real seconds; far back, so a first click is never a double
 };

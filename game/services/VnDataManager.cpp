@@ -15,6 +15,7 @@ int VnDataManager::GetTimestamp() const {
 void VnDataManager::Wake() {
     ADataManager::Wake();
     if (!HasKey(TIMESTAMP)) SetInt(TIMESTAMP, GetTimestamp());
+    BigNumberFormatter::SetNotation(GetNotation());
 }
 
 void VnDataManager::Increment(const char* key, const std::vector<int>& milestones, const char* eventSuffix) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/framework/ADataManager.h"
+#include "game/framework/BigNumberFormatter.h"
 
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     static constexpr const char* LEVEL_PLAYED = "LEVEL_PLAYED";
     static constexpr const char* TIMESTAMP = "TIMESTAMP";
     static constexpr const char* AB_SAMPLE = "AB_SAMPLE";
+    // How big numbers read: 0 letters, 1 scientific, 2 engineering.
+    static constexpr const char* NOTATION = "NOTATION";
     static constexpr int DEFAULT_VIBRATION = 1;
     static constexpr int DEFAULT_SOUNDEFFECT = 1;
     static constexpr int DEFAULT_SOUNDMUSIC = 1;
@@ -44,6 +47,17 @@ public:
     std::string GetLanguage() const { return GetString(LANGUAGE); }
     void SetLanguage(const std::string& language) { SetString(LANGUAGE, language); }
     bool HasLanguage() const { return HasKey(LANGUAGE); }
+
+    // The stored notation; an unknown number (a hand-edited store) reads as letters.
+    Notation GetNotation() const {
+        const int n = GetInt(NOTATION, 0);
+        return n >= 0 && n < kNotationCount ? static_cast<Notation>(n) : Notation::Letters;
+    }
+    // Stores it and makes it the formatter's.
+    void SetNotation(Notation n) {
+        SetInt(NOTATION, static_cast<int>(n));
+        BigNumberFormatter::SetNotation(n);
+    }
 
     bool GetGdprAds() const { return GetBool(GDPR_ADS, true); }
     void SetGdprAds(bool consent) { SetBool(GDPR_ADS, consent); }
@@ -67,7 +81,7 @@ public:
     // Seconds since the first run.
     int GetDiffTimestamp() const { return GetTimestamp() - GetInt(TIMESTAMP); }
 
-    // Stores the first run's time once.
+    // Stores the first run's time once and hands the stored notation to the formatter.
     void Wake() override;
 
 private:

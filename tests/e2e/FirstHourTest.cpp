@@ -116,12 +116,15 @@ TEST(FirstHourTest, ASignalQuitsCleanlyAndASecondGameCannotShareTheSave) {
     const pid_t child = StartLongRun(data.Str());
     ASSERT_GE(child, 0);
     ASSERT_GE(WaitForSecondLevel(data.Str()), 2);
+    // Between the saves of a level's prizes the coins are written only when the game goes to the
+    // background or quits. The bot is past its second level within a poll or two, so it may have
+    // collected prizes already: what is on disk now is at best the balance of the last prize.
+    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     // Two games on one save would write over each other's progress: the second is turned away,
     // while the store tool can still read it.
     EXPECT_EQ(Vornik("--headless --frames 5 --data " + data.Str()).code, 1);
     EXPECT_EQ(Vornik("store list --data " + data.Str()).code, 0);
-    const ChildRun before = Vornik("store get COINS1 --data " + data.Str());
 
     kill(child, SIGTERM);
     int status = 0;

@@ -133,3 +133,41 @@ TEST_F(FlowSessionTest, ALossAtLevelTwelveEntersLoopModeAndNextLevelLeavesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class BackKeySessionTest : public FlowSessionTest {
+protected:
+    bool Back() { return Ask({{"cmd", "back"}})["handled"].get<bool>(); }
+};
+
+TEST_F(BackKeySessionTest, EscapeClosesWhatIsOnTopOneAtATimeAndNothingOnTheBareHud) {
+    Advance(0.1);
+    EXPECT_FALSE(Back()) << "the bare HUD ignores the back key";
+    EXPECT_EQ(Flow()["tab"]["index"], 0);
+
+    // A panel goes back to the tab the HUD opens with.
+    Click("**/TabInventory/bTab");
+    ASSERT_EQ(Flow()["tab"]["name"], "TabInventory");
+    EXPECT_TRUE(Back());
+    EXPECT_EQ(Flow()["tab"]["index"], 0);
+
+    // The settings panel, over the open tab, closes first.
+    Click("**/TabInventory/bTab");
+    ASSERT_TRUE(Ask({{"cmd", "settings"}, {"show", true}})["shown"].get<bool>());
+    EXPECT_TRUE(Back());
+    EXPECT_FALSE(Ask({{"cmd", "settings"}})["shown"].get<bool>());
+    EXPECT_EQ(Flow()["tab"]["name"], "TabInventory");
+    EXPECT_TRUE(Back());
+    EXPECT_FALSE(Back());
+
+    // The win menu goes on as its button would, and the next level starts.
+    ASSERT_EQ(Advance(180, "Win")["state"], "Win");
+    Advance(0.1);
+    EXPECT_TRUE(Back());
+    Advance(0.5);
+    EXPECT_EQ(Flow()["state"], "Playing");
+    EXPECT_TRUE(Flow()["menu"].is_null());
+}
+
+}  // namespace

@@ -78,7 +78,7 @@ TEST_F(ShopSessionTest, ABuyerAtLevelFortyGetsADealTomorrowsDealsAndAStrongerLoo
     EXPECT_EQ(s["gems"], gems - price) << "a skin is the player's at the first tap, for its price";
     EXPECT_GT(s["player"]["damages"].get<float>(), damages);
     EXPECT_NE(player->character.Get()->body.Get()->shape.path, bodyBefore);
-    EXPECT_EQ(Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"], "Equipped !");
+    EXPECT_EQ(Ask({{"cmd", "inspect"}, {"path", "**/skins/Crimson/bBuy/tPrice"}})["text"], "Equipped");
     EXPECT_EQ(Ask({{"cmd", "store"}, {"key", "Crimson_Unlocked"}})["value"], 1);
 }
 

@@ -81,7 +81,7 @@ TEST_F(UpgradeSessionTest, AFreeSummonPaysWithAWatchedAdvertAndReleasesItsBatch)
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
     Ask({{"cmd", "click"}, {"path", "**/TabInvocation/bTab"}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
-    EXPECT_EQ(Text("**/menuPortal/tierText"), "Unlock Epic tier by reaching level 500 ");
+    EXPECT_EQ(Text("**/menuPortal/tierText"), "Unlock Epic tier by reaching level 500");
 
     Ask({{"cmd", "ads"}, {"ready", false}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
@@ -105,6 +105,9 @@ TEST_F(UpgradeSessionTest, AFreeSummonPaysWithAWatchedAdvertAndReleasesItsBatch)
     // An advert closed before its end gives nothing.
     Ask({{"cmd", "advance"}, {"seconds", 4}});
     ASSERT_EQ(onTheWay(), 0);
+    // The prizes wait on the reveal's cards: the summon buttons are free again once it is closed.
+    EXPECT_FALSE(Inspect("**/SummonFree/bBuy")["interactable"].get<bool>());
+    Ask({{"cmd", "click"}, {"path", "**/summonReveal"}});
     Ask({{"cmd", "ads"}, {"ready", true}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
     Ask({{"cmd", "click"}, {"path", "**/SummonFree/bBuy"}});

@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/collection/ItemReward.h"
+#include "game/collection/SummonReveal.h"
 #include "game/collection/UI_TextRarityTier.h"
 #include "game/meta/Mission.h"
 #include "tests/game/flow/MenusFixture.h"
@@ -150,7 +152,7 @@ TEST_F(InvocationTest, TheTierTextNamesTheNextTierAndAWinBeforeItsLevelShowsItsP
     data->SetInt(DataManager::LEVEL, 5);
     tier->UpdateText();
     EXPECT_EQ(tier->text.Get()->text(),
-              "Unlock <#4DA3FF>Rare</color> tier by reaching level <color=yellow>10</color> ");
+              "Unlock <#4DA3FF>Rare</color> tier by reaching level <color=yellow>10</color>");
     data->SetInt(DataManager::LEVEL, 2500);
     tier->UpdateText();
     EXPECT_EQ(tier->text.Get()->text(), "");
@@ -211,6 +213,69 @@ TEST_F(BigSummonTest, TheGameSavingMidBatchPaysTheRestAtOnceWithTheCoinsWritten)
         << data->GetString(Player::COINS);
     scene.StepSeconds(3.5f);
     EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);  // nothing paid twice
+}
+
+}  // namespace
+
+namespace {
+
+// The same big summon with the HUD's reveal of its prizes.
+class RevealTest : public BigSummonTest {
+protected:
+    void SetUp() override {
+        BigSummonTest::SetUp();
+        engine::GameObject* o = scene.world->CreateObject("summonReveal", hud->gameObject());
+        engine::GameObject* grid = scene.world->CreateObject("grid", o);
+        reveal = o->AddComponent<SummonReveal>();
+        reveal->grid = grid;
+        reveal->cardTemplate = engine::TemplateRef{"Collection/RevealCard"};
+        hud->summonReveal = reveal;
+        scene.Step();
+    }
+    int FaceUp() const {
+        int n = 0;
+        for (size_t i = 0; i < reveal->grid->childCount(); ++i) n += reveal->grid->child(i)->activeSelf();
+        return n;
+    }
+    SummonReveal* reveal = nullptr;
+};
+
+TEST_F(RevealTest, CardsTurnOverInTurnATapSkipsTheNextClosesAndOnlyThenCanTheNextSummonBeBought) {
+    big->Buy();
+    EXPECT_TRUE(reveal->gameObject()->activeSelf());
+    EXPECT_TRUE(reveal->busy());
+    scene.StepSeconds(0.5f);
+    const int early = FaceUp();
+    EXPECT_GT(early, 0);
+    EXPECT_LT(early, 30) << "cards turn over one after the other, not all at once";
+    big->Buy();
+    EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 450) << "no second summon while the first is on screen";
+
+    scene.StepSeconds(1.6f);  // every prize has come out
+    EXPECT_EQ(reveal->cardCount(), 30);
+    reveal->Tap();
+    EXPECT_EQ(FaceUp(), 30) << "a tap turns the rest over at once";
+    EXPECT_TRUE(reveal->busy());
+    reveal->Tap();
+    EXPECT_FALSE(reveal->busy());
+    EXPECT_FALSE(reveal->gameObject()->activeSelf());
+    scene.Step(2);  // the cards go at the end of the frame
+    EXPECT_EQ(reveal->grid->childCount(), 0u);
+    big->Buy();
+    EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 400);
+}
+
+TEST_F(RevealTest, LeftAloneEveryCardComesUpAndTheCardsSitInRowsOfFive) {
+    big->Buy();
+    scene.StepSeconds(6);
+    EXPECT_EQ(FaceUp(), 30);
+    std::map<float, int> rows;
+    for (size_t i = 0; i < reveal->grid->childCount(); ++i)
+        if (auto* r = reveal->grid->child(i)->GetComponent<engine::RectTransform>())
+            ++rows[r->anchoredPosition().y];
+    ASSERT_EQ(rows.size(), 6u);
+    for (auto& [y, n] : rows) EXPECT_EQ(n, 5) << y;
+    EXPECT_TRUE(reveal->busy()) << "it waits for the player's tap to close";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(SkinsTest, AFreshInstallOwnsAndWearsTheDefaultSkinAndListsTheOthers) {
     EXPECT_TRUE(data->IsSkinUnlocked("Plain"));
     EXPECT_TRUE(scene.store().GetInt("Plain_Unlocked1") != 0);
     EXPECT_EQ(data->GetSkinNameSaved(), "Plain");
-    EXPECT_EQ(State("Plain"), BBuySkin::kEquipped);
+    EXPECT_EQ(State("Plain"), "Equipped");
     EXPECT_FALSE(Clickable("Plain"));
     EXPECT_TRUE(Skin("Plain")->OwnedIcon.Get()->activeSelf());
 
@@ -61,12 +61,12 @@ TEST_F(SkinsTest, BuyingASkinPaysOnceWearsItAndItsModifiersMakeTheHeroStronger) 
     EXPECT_EQ(data->GetSkinNameSaved(), "Knight");
     EXPECT_EQ(HeroBody(), "Shapes/TestFlag");
     EXPECT_FLOAT_EQ(player->damages, 3.0f);  // +50% damage
-    EXPECT_EQ(State("Knight"), BBuySkin::kEquipped);
+    EXPECT_EQ(State("Knight"), "Equipped");
     EXPECT_FALSE(Clickable("Knight"));
     EXPECT_EQ(Skin("Knight")->bBuy.Get()->gameObject()->GetComponent<engine::UiImage>()->color,
               Skin("Knight")->btSelected);
     // Every button follows: the one worn before now offers to be equipped again.
-    EXPECT_EQ(State("Plain"), BBuySkin::kClickToEquip);
+    EXPECT_EQ(State("Plain"), "Tap to equip");
     EXPECT_TRUE(Clickable("Plain"));
     EXPECT_EQ(Skin("Plain")->bBuy.Get()->gameObject()->GetComponent<engine::UiImage>()->color,
               Skin("Plain")->btOwned);
@@ -75,7 +75,7 @@ TEST_F(SkinsTest, BuyingASkinPaysOnceWearsItAndItsModifiersMakeTheHeroStronger) 
     Skin("Plain")->bBuy.Get()->Click();
     EXPECT_FLOAT_EQ(player->damages, 2.0f);
     EXPECT_EQ(HeroBody(), "Shapes/BenchFighter");
-    EXPECT_EQ(State("Knight"), BBuySkin::kClickToEquip);
+    EXPECT_EQ(State("Knight"), "Tap to equip");
     Skin("Knight")->bBuy.Get()->Click();
     EXPECT_EQ(player->Gems(), 50);
     EXPECT_FLOAT_EQ(player->damages, 3.0f);
@@ -106,8 +106,8 @@ TEST_F(SkinsTest, TheSavedSkinIsWornAfterARestartAndTheDefaultButtonLeavesIt) {
     EXPECT_EQ(data->GetSkinNameSaved(), "Knight");
     EXPECT_EQ(HeroBody(), "Shapes/TestFlag");
     EXPECT_FLOAT_EQ(player->damages, 3.0f);
-    EXPECT_EQ(State("Knight"), BBuySkin::kEquipped);
-    EXPECT_EQ(State("Plain"), BBuySkin::kClickToEquip);
+    EXPECT_EQ(State("Knight"), "Equipped");
+    EXPECT_EQ(State("Plain"), "Tap to equip");
 }
 
 TEST_F(SkinsTest, ASavedNameThatNoSkinHasLeavesTheHerosLookWithALoggedError) {

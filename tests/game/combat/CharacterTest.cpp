@@ -81,3 +81,28 @@ TEST_F(CharacterTest, ChangingWeaponEndsTheAttackAndAStaleHitEventDealsNothing) 
 }
 
 }  // namespace
+
+namespace {
+
+class GroundTest : public fighttest::FightTest {};
+
+TEST_F(GroundTest, TheGroundStaysStillBetweenTwoSwingsAndRollsOnOnceTheStepIsCleared) {
+    Play("Fight/Four");
+    ASSERT_TRUE(StepUntil([this] { return hero()->state() == Vornik::CharacterState::Fight; }, 20));
+    // Every swing ends with its clip's end event; none may ask the ground to move while the hero still
+    // has a zombie in reach, or the ground twitches forward for a frame after each blow.
+    int framesFighting = 0, framesRolling = 0;
+    for (int i = 0; i < 6 * 60 && hero()->state() == Vornik::CharacterState::Fight; ++i) {
+        scene.Step();
+        if (hero()->state() != Vornik::CharacterState::Fight) break;
+        ++framesFighting;
+        framesRolling += map_()->targetedSpeedRatio != 0;
+    }
+    EXPECT_GT(framesFighting, 60) << "long enough for several swings";
+    EXPECT_EQ(framesRolling, 0);
+    ASSERT_TRUE(StepUntil([this] { return hero()->state() == Vornik::CharacterState::Walk; }, 30));
+    scene.Step();
+    EXPECT_EQ(map_()->targetedSpeedRatio, 1);
+}
+
+}  // namespace

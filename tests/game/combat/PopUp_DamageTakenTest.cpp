@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace Vornik;
 
@@ -53,11 +54,34 @@ TEST_F(DamagePopUpTest, ShowsTheDamageInTheHitsColour) {
     p->SetupPopUp(37, 0.1f, hyper);
     EXPECT_EQ(p->text->text(), "37");
     EXPECT_EQ(p->text->color, hyper);
-    // A hit bigger than any int still shows a number.
+    // A hit as big as late-game coins reads like them.
     p->SetupPopUp(1e30f, 1, hyper);
-    EXPECT_EQ(p->text->text(), std::to_string(std::numeric_limits<int>::max()));
+    EXPECT_EQ(p->text->text(), "1.0n");
+    p->SetupPopUp(12345, 1, hyper);
+    EXPECT_EQ(p->text->text(), "12.3K");
     ASSERT_TRUE(p->canvas);
     EXPECT_EQ(p->canvas->sortingOrder, 10);
+}
+
+// Stronger tiers read bigger, and hits in a row take different lanes so their numbers never sit
+// side by side on one line.
+TEST_F(DamagePopUpTest, TiersGrowAndRapidHitsTakeSeparateLanes) {
+    std::vector<engine::Vec3> at;
+    std::vector<float> sizes;
+    for (int tier = 0; tier < PopUp_DamageTaken::kLanes; ++tier) {
+        PopUp_DamageTaken* p = Spawn();
+        ASSERT_NE(p, nullptr);
+        const engine::Vec3 start = p->gameObject()->position();
+        p->SetupPopUp(34, 0.1f, {1, 1, 1, 1}, tier);
+        at.push_back(p->gameObject()->position() - start);
+        sizes.push_back(p->text->fontSize());
+    }
+    for (size_t i = 1; i < sizes.size(); ++i) EXPECT_GT(sizes[i], sizes[i - 1]) << "tier " << i;
+    for (size_t i = 0; i < at.size(); ++i)
+        for (size_t j = i + 1; j < at.size(); ++j) {
+            EXPECT_GT(std::fabs(at[i].x - at[j].x), PopUp_DamageTaken::kLaneSpacing * 0.5f) << i << " " << j;
+            EXPECT_GT(std::fabs(at[i].y - at[j].y), PopUp_DamageTaken::kLaneRise * 0.5f) << i << " " << j;
+        }
 }
 
 TEST_F(DamagePopUpTest, PopsInDriftsUpSettlesAndIsGoneWithItsFade) {
@@ -67,7 +91,7 @@ TEST_F(DamagePopUpTest, PopsInDriftsUpSettlesAndIsGoneWithItsFade) {
     engine::Ref<engine::GameObject> ref = go;
     const float x0 = go->position().x;
     p->SetupPopUp(5, 1, {1, 1, 1, 1});
-    EXPECT_LE(std::fabs(go->position().x - x0), 0.2f);
+    EXPECT_LE(std::fabs(go->position().x - x0), PopUp_DamageTaken::kLaneSpacing + 0.1f);
 
     scene.Step();
     const float tilt = go->localEulerAngles().z;

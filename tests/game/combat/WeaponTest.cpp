@@ -65,9 +65,9 @@ TEST_F(WeaponTest, LevelKeyIsTheNameUpToItsFirstBracket) {
 TEST_F(WeaponTest, StatTextShowsTheWholePercentOfDamage) {
     data->SetInt("BatLevel", 1);
     Weapon* w = Make("Bat", RarityTier::Rare, 1);
-    EXPECT_EQ(w->GetWeaponStat(), "+120% attack damage !");
+    EXPECT_EQ(w->GetWeaponStat(), "+120% attack damage!");
     w->balanceMultiplier = 0.5f;
-    EXPECT_EQ(w->GetWeaponStat(), "+60% attack damage !");
+    EXPECT_EQ(w->GetWeaponStat(), "+60% attack damage!");
 }
 
 }  // namespace

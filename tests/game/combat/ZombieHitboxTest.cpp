@@ -28,8 +28,8 @@ TEST(ZombieHitboxTest, TheHerosEnemyRayMeetsEveryZombieKind) {
         ASSERT_NE(z, nullptr) << path;
         z->SetPosition({3, 0, 0});
         const engine::Vec2 origin = engine::Vec2{0, 0} + Vornik::CharacterMovement::kRayOffset;
-        EXPECT_TRUE(scene.world->Service<engine::Physics>().Raycast(origin, {1, 0}, 10,
-                                                                     engine::LayerMask({"Enemy"})))
+        EXPECT_TRUE(
+            scene.world->Service<engine::Physics>().Raycast(origin, {1, 0}, 10, engine::LayerMask({"Enemy"})))
             << path << ": its hitbox is out of the hero's sight line";
         scene.world->Destroy(z);
         scene.Step();

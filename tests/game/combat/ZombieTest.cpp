@@ -1,5 +1,6 @@
 #include "game/combat/Zombie.h"
 
+#include "engine/scene2d/ShapeRenderer.h"
 #include "game/combat/FightFixture.h"
 #include "game/combat/PopUp_DamageTaken.h"
 #include "game/combat/ZombieAttack.h"
@@ -47,9 +48,15 @@ TEST(ZombieRules, OneRollDecidesTheCriticalTier) {
         EXPECT_FLOAT_EQ(hit.damage, 5 * c.multiplier) << c.roll;
         EXPECT_EQ(hit.layerBoost, c.layerBoost) << c.roll;
     }
-    EXPECT_EQ(Zombie::RollHit(5, 0.4f, 3, 1, 0.5f).color, (engine::Rgba{1, 95, 0.95f, 1}));
-    EXPECT_EQ(Zombie::RollHit(5, 0.7f, 3, 1, 0.5f).color, (engine::Rgba{0.72f, 0, 1, 1}));
-    EXPECT_EQ(Zombie::RollHit(5, 2, 3, 1, 0.5f).color, (engine::Rgba{1, 0, 0, 1}));
+    EXPECT_EQ(Zombie::RollHit(5, 0.4f, 3, 1, 0.5f).color, (engine::Rgba{1, 0.8f, 0.1f, 1}));
+    // Each tier reads in its own colour, none of them the plain hit's white.
+    const engine::Rgba tiers[] = {
+        Zombie::RollHit(5, 100, 3, 1, 0.5f).color, Zombie::RollHit(5, 2, 3, 1, 0.5f).color,
+        Zombie::RollHit(5, 0.7f, 3, 1, 0.5f).color, Zombie::RollHit(5, 0.4f, 3, 1, 0.5f).color};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t j = i + 1; j < 4; ++j) EXPECT_NE(tiers[i], tiers[j]) << i << " " << j;
+    EXPECT_EQ(Zombie::RollHit(5, 0.7f, 3, 1, 0.5f).color, (engine::Rgba{0.82f, 0.45f, 1, 1}));
+    EXPECT_EQ(Zombie::RollHit(5, 2, 3, 1, 0.5f).color, (engine::Rgba{1, 0.25f, 0.2f, 1}));
     // A super-critical chance above the critical one: nothing between them reaches the super tier.
     EXPECT_FLOAT_EQ(Zombie::RollHit(5, 2, 1, 3, 0.5f).multiplier, 1);
     EXPECT_FLOAT_EQ(Zombie::RollHit(5, 0.8f, 1, 3, 0.5f).multiplier, 4);
@@ -140,6 +147,29 @@ TEST_F(ZombieTest, EveryHitShowsItsNumberTheLethalOneToo) {
     z->TakeDamages(50);
     EXPECT_TRUE(z->IsDead());
     EXPECT_EQ(PopUpsOnChunk(), before + 2);
+}
+
+TEST_F(ZombieTest, AHitFlashesForSeveralFramesAndACorpseFadesAwayAfterItsFall) {
+    Play("Fight/Four");
+    Zombie* z = ShownZombie();
+    std::vector<engine::ShapeRenderer*> renderers =
+        z->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    const std::string normal = renderers.front()->material.name;
+    z->TakeDamages(1);
+    int flashFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        scene.Step();
+        flashFrames += renderers.front()->material.name != normal;
+    }
+    EXPECT_GE(flashFrames, 4) << "a flash of less than a frame is never seen";
+    EXPECT_EQ(renderers.front()->material.name, normal) << "and it ends";
+
+    z->TakeDamages(1e6f);
+    scene.StepSeconds(Zombie::kCorpseSeconds * 0.5f);
+    for (engine::ShapeRenderer* r : renderers) EXPECT_GT(r->material.color.a, 0) << "still lying there";
+    scene.StepSeconds(Zombie::kCorpseSeconds * 0.5f + Zombie::kCorpseFadeSeconds + 0.1f);
+    for (engine::ShapeRenderer* r : renderers) EXPECT_EQ(r->material.color.a, 0) << r->gameObject()->name();
 }
 
 }  // namespace

@@ -119,6 +119,9 @@ TEST(BigNumberTest, ArithmeticTable) {
         {N(1, 6), Add, N(500, 0), N(1.0005, 6), "smaller addend aligned"},
         {N(500, 0), Add, N(1, 6), N(1.0005, 6), "either side may be the smaller"},
         {N(1, 300), Add, N(1, 0), N(1, 300), "far smaller addend vanishes"},
+        {N(999.9, 0), Add, N(999.9, 33), N(999.9, 33), "just past the table: the larger operand"},
+        {N(1, 0), Sub, N(5, 60), N(-5, 60), "far larger subtrahend: raw negative"},
+        {N(1e25, 0), Add, N(1, 33), N(1.00000001, 33), "an unnormalised far addend still counts"},
         {N(0, 0), Add, N(5, 3), N(5, 3), "zero plus"},
         {N(5, 3), Add, N(0, 9), N(5, 3), "plus a zero mantissa"},
         {N(-5, 3), Add, N(2, 3), N(0, 0), "a non-positive sum is the plain zero"},
@@ -429,6 +432,9 @@ TEST(BigNumberFormatterTest, AmountsReadWithoutFloatNoise) {
         {1500.0, "1.5K"},     {2.5e12, "2.5t"}, {-1500.0, "-1.5K"}, {kNaN, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(BigNumberFormatter::FormatAmount(c.v), c.text) << c.v;
+    const Case percents[] = {{0, "0%"},     {0.04, "0.04%"},   {0.5, "0.5%"},      {0.004, "0%"},
+                             {2.5, "2.5%"}, {100.5, "100.5%"}, {12.345f, "12.3%"}, {150, "150%"}};
+    for (const Case& c : percents) EXPECT_EQ(BigNumberFormatter::FormatPercent(c.v), c.text) << c.v;
 }
 
 // The formatter has quick routes for everyday magnitudes; every route must agree digit for digit with

@@ -120,7 +120,7 @@ TEST_F(ChallengesTest, AWonChallengeRaisesItsLevelPaysThreeDisksAndKeepsThePlaye
     EXPECT_TRUE(Button("Butcher")->interactable());
 }
 
-TEST_F(ChallengesTest, ALostChallengeChangesNothingStoredAndGivesTheButtonsBack) {
+TEST_F(ChallengesTest, ALostChallengeChangesNothingStoredAndRetryReplaysIt) {
     data->SetInt("LevelButcher", 3);
     data->SetInt(DataManager::LEVEL, 20);
     BeginWithPanel();
@@ -137,8 +137,9 @@ TEST_F(ChallengesTest, ALostChallengeChangesNothingStoredAndGivesTheButtonsBack)
         EXPECT_EQ(player()->Disks(), 0);
         EXPECT_EQ(data->GetLevel(), 20);
         EXPECT_FALSE(game->GameLoop());  // a lost challenge does not send the player into loop mode
-        EXPECT_EQ(MapName(), "Map0(Clone)");
-        EXPECT_TRUE(Button("Butcher")->interactable());
+        // Retry plays the same challenge again, its buttons still off; the delay goes back to the level.
+        EXPECT_EQ(MapName(), retry ? "Butcher(Clone)" : "Map0(Clone)");
+        EXPECT_EQ(Button("Butcher")->interactable(), !retry);
     }
 }
 

@@ -317,4 +317,33 @@ TEST_F(DailyDealsTest, TheShopOfferShowsOnePictureAndStepsAsideWhenTheShopIsOpen
     EXPECT_TRUE(shop->menuSkins.Get()->activeSelf());
 }
 
+TEST_F(DailyDealsTest, TheShopOfferNeverPromotesWhatThePlayerOwns) {
+    Load();
+    engine::GameObject* o =
+        engine::Templates::Instantiate(*scene.world, "Shop/Offer", scene.world->Find("Canvas"));
+    auto* offer = o->GetComponent<PopupShop>();
+    offer->menuShop = shop;
+    shop->gameObject()->SetActive(false);
+    engine::GameObject* pos = offer->popupPos.Get();
+    auto shown = [&] {
+        o->SetActive(true);
+        scene.Step();
+        std::string name = pos->childCount() == 1 ? engine::Templates::CleanName(pos->child(0)->name()) : "";
+        o->SetActive(false);
+        scene.Step();
+        return name;
+    };
+    // The Plain skin is owned from the start: the Knight offer and the general skins offer both stand.
+    ASSERT_TRUE(data->IsSkinUnlocked("Plain"));
+    std::set<std::string> seen;
+    for (int i = 0; i < 12; ++i) seen.insert(shown());
+    EXPECT_EQ(seen, (std::set<std::string>{"PictureA", "PictureB"}));
+    // The Knight owned too: neither is worth making, and the pop-up does not stay up empty.
+    data->UnlockSkin("Knight");
+    o->SetActive(true);
+    scene.Step();
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(pos->childCount(), 0u);
+}
+
 }  // namespace

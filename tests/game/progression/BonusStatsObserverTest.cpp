@@ -40,13 +40,13 @@ protected:
 };
 
 TEST_F(BonusStatsObserverTest, EachBonusShowsItsPercentAndPunchesWhenItChanges) {
-    EXPECT_EQ(display->tDMG.Get()->text(), "0.00%");
-    EXPECT_EQ(display->tHealth.Get()->text(), "0.00%");
-    EXPECT_EQ(display->tCoin.Get()->text(), "0.00%");
+    EXPECT_EQ(display->tDMG.Get()->text(), "0%");
+    EXPECT_EQ(display->tHealth.Get()->text(), "0%");
+    EXPECT_EQ(display->tCoin.Get()->text(), "0%");
 
     p->bonusDMG.setValue(10);
-    EXPECT_EQ(display->tDMG.Get()->text(), "10.00%");
-    EXPECT_EQ(display->tHealth.Get()->text(), "0.00%");
+    EXPECT_EQ(display->tDMG.Get()->text(), "10%");
+    EXPECT_EQ(display->tHealth.Get()->text(), "0%");
     scene.StepSeconds(0.1f);
     engine::GameObject* dmg = display->tDMG.Get()->gameObject();
     EXPECT_NE(dmg->localScale().x, 1.0f);  // mid-punch
@@ -57,9 +57,9 @@ TEST_F(BonusStatsObserverTest, EachBonusShowsItsPercentAndPunchesWhenItChanges) 
     p->bonusHP.setValue(2.5f);
     p->bonusCoins.setValue(12.345f);
     p->bonusDMG.setValue(0);
-    EXPECT_EQ(display->tHealth.Get()->text(), "2.50%");
-    EXPECT_EQ(display->tCoin.Get()->text(), "12.35%");
-    EXPECT_EQ(display->tDMG.Get()->text(), "0.00%");
+    EXPECT_EQ(display->tHealth.Get()->text(), "2.5%");
+    EXPECT_EQ(display->tCoin.Get()->text(), "12.3%");
+    EXPECT_EQ(display->tDMG.Get()->text(), "0%");
 }
 
 TEST_F(BonusStatsObserverTest, AChangeAfterTheDisplayIsGoneReachesNothing) {

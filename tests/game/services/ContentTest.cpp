@@ -1,11 +1,17 @@
 // The shipped services configuration and string tables, and the checks that guard them.
+#include "engine/core/World.h"
 #include "game/services/I18nManager.h"
+#include "game/services/TextCheck.h"
 #include "game/services/VnConfig.h"
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 using namespace Vornik::Toolbelt;
@@ -93,6 +99,89 @@ TEST(ServicesContentTest, StringTableErrorsNameTheFileAndTheId) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "Strings/xx.json: colour: unknown field");
     EXPECT_EQ(errors[1], "Strings/xx.json: strings.b: expected a string");
+}
+
+void Write(const std::filesystem::path& p, const std::string& text) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+}
+
+std::vector<std::string> CheckTextsIn(const testsupport::TempDir& dir) {
+    engine::World world;
+    world.SetContentRoot(dir.Str());
+    std::vector<std::string> errors;
+    CheckTexts(world, errors);
+    return errors;
+}
+
+bool Has(const std::vector<std::string>& errors, const std::string& part) {
+    return std::any_of(errors.begin(), errors.end(),
+                       [&](const std::string& e) { return e.find(part) != e.npos; });
+}
+
+// The shipped content: every text a player reads has a key, in both languages.
+TEST(ServicesContentTest, TheShippedTextsAllHaveKeysInBothLanguages) {
+    engine::World world;
+    world.SetContentRoot(VORNIK_DEFAULT_CONTENT_DIR);
+    std::vector<std::string> errors;
+    CheckTexts(world, errors);
+    for (const auto& e : errors) ADD_FAILURE() << e;
+}
+
+TEST(ServicesContentTest, TheTextCheckFindsLiteralTextsMissingKeysAndFrenchPunctuationInEnglish) {
+    testsupport::TempDir dir;
+    Write(dir.Path() / "Strings/en.json",
+          R"({"language":"en","strings":{"hi":"Hello !","tap":"Click here","n":"{0} gems","stat":"Life"}})");
+    Write(dir.Path() / "Strings/fr.json",
+          R"({"language":"fr","strings":{"hi":"Bonjour !","n":"{0} gemmes","stat":"Vie","only":"Seul"}})");
+    Write(dir.Path() / "UI/Panel.json", R"({"name":"Panel","components":[
+        {"type":"Text","text":"Shop"},
+        {"type":"Text","text":"+25"},
+        {"type":"LocalizedText","key":"n|250"},
+        {"type":"LocalizedText","key":"nope"},
+        {"type":"Mission","missionText":"n|@lost"},
+        {"type":"UpDamage","title":"Damage","titleText":"stat"}]})");
+    const auto errors = CheckTextsIn(dir);
+    const char* expected[] = {
+        "Strings/en.json: \"hi\": no space before \"!\" in English",
+        "Strings/en.json: \"tap\": a phone is tapped, not clicked",
+        "Strings/fr.json: \"tap\" is missing",
+        "Strings/en.json: \"only\" is missing",
+        "UI/Panel.json: a Text shows \"Shop\" with no key",
+        "UI/Panel.json: LocalizedText.key: text \"nope\" is missing in en.json",
+        "UI/Panel.json: Mission.missionText: text \"lost\" is missing in fr.json",
+    };
+    for (const char* e : expected) EXPECT_TRUE(Has(errors, e)) << e;
+    // Numbers on their own, known ids with arguments and the French table's own punctuation pass.
+    EXPECT_FALSE(Has(errors, "+25"));
+    EXPECT_FALSE(Has(errors, "\"n\""));
+    EXPECT_FALSE(Has(errors, "fr.json: \"hi\""));
+    EXPECT_FALSE(Has(errors, "UpDamage"));
+}
+
+// Code asks for texts by id through Tr; every literal id it passes is in the list the content check
+// verifies, and no SetText writes words of its own.
+TEST(ServicesContentTest, CodeWritesItsTextsThroughListedIds) {
+    const std::filesystem::path game =
+        std::filesystem::path(VORNIK_DEFAULT_CONTENT_DIR).parent_path() / "game";
+    const std::regex trCall(R"re(\bTr\(\*this,\s*"([^"]+)")re");
+    const std::regex literalText(R"re(SetText\(\s*"([^"]*[A-Za-z][^"]*)")re");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game)) {
+        if (entry.path().extension() != ".cpp") continue;
+        ++files;
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        const std::string source = text.str();
+        const std::string name = entry.path().filename().string();
+        for (std::sregex_iterator it(source.begin(), source.end(), trCall), end; it != end; ++it)
+            EXPECT_NE(std::find(kCodeTextKeys.begin(), kCodeTextKeys.end(), (*it)[1].str()),
+                      kCodeTextKeys.end())
+                << name << " asks for \"" << (*it)[1] << "\", which is not in kCodeTextKeys";
+        for (std::sregex_iterator it(source.begin(), source.end(), literalText), end; it != end; ++it)
+            ADD_FAILURE() << name << " writes \"" << (*it)[1] << "\" on screen without a text id";
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace
