@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -83,7 +84,7 @@ void MenuWin::OnEnable() {
         Map* m = g ? g->map() : nullptr;
         if (DataManager* d = dataManager(); d && m) {
             const std::string key = "Level" + m->challengerKey;
-            d->SetInt(key, d->GetInt(key) + 1);
+            d->AddToInt(key, 1);
         }
         MenuChallenges* c = Challenges(g);
         if (c) c->UpdateButtons();
@@ -95,8 +96,8 @@ void MenuWin::OnEnable() {
         Player* p = player();
         if (Character* hero = p ? p->character.Get() : nullptr)
             if (StatsManager* stats = hero->statsManager())
-                base = static_cast<int>(stats->ValueOr(StatType::RewardNbBase, 0));
-        int n = base + (p ? p->rewardsNb : 0);
+                base = engine::SaturatingCast<int>(stats->ValueOr(StatType::RewardNbBase, 0));
+        int n = engine::SaturatingAdd(base, p ? p->rewardsNb : 0);
         if (g && g->GameLoop()) n /= 3;
         Rewards(n);
     }
@@ -133,6 +134,7 @@ void MenuWin::StartBatch(int amount, bool disks) {
     // A batch started over one still coming out pays the rest of the old one first.
     PayWaiting();
     _left = std::max(amount, 0);
+    _batchSize = _left;
     _disks = disks;
     _released = 0;
     _cadence = RewardCadence(_left);
@@ -205,8 +207,12 @@ engine::GameObject* MenuWin::Show(const engine::TemplateRef& reward) {
     engine::GameObject* parent = rewardsPos.Get();
     engine::GameObject* o = engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject());
     if (!o) return nullptr;
+    const bool dense = _batchSize > kRewardSlots;
     if (auto* rect = o->GetComponent<engine::RectTransform>())
-        rect->SetAnchoredPosition(RewardSlotOffset(_shown, kRewardsPerRow, kRewardSlots, kRewardSpacing));
+        rect->SetAnchoredPosition(
+            dense ? RewardSlotOffset(_shown, kDenseRewardsPerRow, kDenseRewardSlots, kDenseRewardSpacing)
+                  : RewardSlotOffset(_shown, kRewardsPerRow, kRewardSlots, kRewardSpacing));
+    if (dense) o->SetLocalScale({kDenseRewardScale, kDenseRewardScale, kDenseRewardScale});
     ++_shown;
     return o;
 }
