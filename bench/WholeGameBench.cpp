@@ -83,6 +83,28 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond);
 
+// One picture of the game as the software renderer draws it at 624×1344, with nothing else in the
+// frame: mid-fight on the first level (arg 0), and the same after three hours in the background,
+// with the welcome-back pop-up over it (arg 1).
+void BM_DrawGameScreen(benchmark::State& state) {
+    BenchDir dir;
+    vornikapp::Program program(HeadlessOptions(dir.path()));
+    if (!program.Start()) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (int i = 0; i < 5 * 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
+    if (state.range(0) == 1) {
+        program.world().Pause(true);
+        program.world().clock().Advance(3 * 3600);
+        program.world().Pause(false);
+        for (int i = 0; i < 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
+    }
+    auto& display = program.world().Service<engine::Display>();
+    for (auto _ : state) display.DrawNow();
+}
+BENCHMARK(BM_DrawGameScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Going to the background with a well-used store of 2,000 keys: the save signal writes the coins and
 // the other records written only then.
 void BM_SaveSignalFullStore(benchmark::State& state) {

@@ -244,8 +244,9 @@ void Audio::Poll() {
     auto it = m.musics.find(m.musicName);
     if (it == m.musics.end() || it->second.music || !it->second.job) return;
     if (!m.Ready(m.musicName, it->second)) return;
+    // Paused meanwhile (the player switched music off, an advert): it starts when resumed.
+    if (m.musicPaused) return;
     Mix_PlayMusic(it->second.music, -1);
-    if (m.musicPaused) Mix_PauseMusic();
     m.ApplyMusicVolume();
 }
 
@@ -377,7 +378,15 @@ void Audio::ResumeMusic() {
     Impl& m = *_impl;
     if (m.musicName.empty() || !m.musicPaused) return;
     m.musicPaused = false;
-    if (m.device) Mix_ResumeMusic();
+    if (!m.device) return;
+    // A track made while paused has not been started yet.
+    auto it = m.musics.find(m.musicName);
+    if (it != m.musics.end() && it->second.music && !Mix_PlayingMusic()) {
+        Mix_PlayMusic(it->second.music, -1);
+        m.ApplyMusicVolume();
+        return;
+    }
+    Mix_ResumeMusic();
 }
 
 void Audio::StopMusic() {

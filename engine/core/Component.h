@@ -80,6 +80,9 @@ public:
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsDestroying() const { return _destroyRequested; }
+    // One of the UI components the interface walk reads (a UiComponent): told by a flag, as the
+    // walk looks at every component of every object it draws, every frame.
+    bool IsUiComponent() const { return _uiComponent; }
 
     // Routines run on the world's frame loop and belong to this component: they stop when its object
     // is deactivated or the component is destroyed. The first step happens on a later frame.
@@ -89,6 +92,7 @@ public:
 
 protected:
     Component();
+    void MarkAsUiComponent() { _uiComponent = true; }
 
 private:
     friend class GameObject;
@@ -108,7 +112,8 @@ private:
     uint8_t _listed = 0;
     bool _destroyHooksRun = false;  // OnDestroy delivered; the memory goes at the end of the flush
     bool _gone = false;             // freed at the end of this flush round: leaves the world's lists
-    bool _hadRoutines = false;      // started a routine once: stopping its routines needs a look
+    bool _hadRoutines = false;
+    bool _uiComponent = false;      // started a routine once: stopping its routines needs a look
 };
 
 }  // namespace engine

@@ -15,9 +15,8 @@ bool Apply(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walk
     const RectTransform* rt = nullptr;
     for (size_t i = 0; i < o.componentCount(); ++i) {
         const Component* c = o.component(i);
-        if (c->IsDestroying()) continue;
-        const auto* u = dynamic_cast<const UiComponent*>(c);
-        if (!u) continue;
+        if (c->IsDestroying() || !c->IsUiComponent()) continue;
+        const auto* u = static_cast<const UiComponent*>(c);
         switch (u->uiKind()) {
             case UiComponent::Kind::RectTransform:
                 if (!rt) rt = static_cast<const RectTransform*>(u);
