@@ -4,6 +4,7 @@
 #include "game/collection/RarityTier.h"
 #include "game/framework/VnBehaviour.h"
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -77,11 +78,7 @@ public:
     int rewardNbBase() const { return _rewardNbBase; }
     // A batch is coming out.
     bool IsSummoning() const { return _summoning; }
-    // Pays at once the rest of a batch that is coming out; the game saving does it, so prizes paid
-    // for are never lost to a quit.
-    void PayWaiting();
 
-    void Wake() override;
     void Start() override;
     void Update() override;
     void OnTextsChanged() override;
@@ -108,6 +105,14 @@ private:
     // A reward the filters accept; empty (logged) when kMaxDraws draws found none.
     engine::TemplateRef DrawAccepted(int level);
     void Summoned();
+    // Draws the whole batch and credits every prize at once, in the caller's commit (the gems'),
+    // so a game killed while the prizes come out keeps them; their pictures follow one by one.
+    void DrawAndPayBatch();
+    struct Drawn {
+        engine::TemplateRef reward;
+        RarityTier tier = RarityTier::Normal;
+    };
+    std::deque<Drawn> _batch;
     // The batch is over: the counter is ready for the next and the button takes payments again.
     void EndBatch();
 
