@@ -18,11 +18,12 @@ namespace Vornik {
 
 class SummonReveal;
 
-// A summon button: paid with gems or a rewarded advert, it releases a batch of rewards one after
-// the other, kRewardCadence apart (the button is busy meanwhile and takes no second payment), each drawn by
-// tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 % Nightmare; a locked tier's share goes to
-// the best open tier below it). The button's filters and the player's level decide which draws are kept; a
-// pool that can never pass them gives up after kMaxDraws draws with an error instead of drawing for ever.
+// A summon button: paid with gems or a rewarded advert, it credits a whole batch of rewards with the
+// payment and then shows them one after the other, kRewardCadence apart (the button is busy meanwhile and
+// takes no second payment), each drawn by tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 %
+// Nightmare; a locked tier's share goes to the best open tier below it). The button's filters and the
+// player's level decide which draws are kept; a pool that can never pass them gives up after kMaxDraws draws
+// with an error instead of drawing for ever.
 class Invocation : public VnBehaviour {
 public:
     // Player levels from which each tier above Normal can be drawn: Normal is the best tier below
