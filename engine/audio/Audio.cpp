@@ -2,8 +2,8 @@
 
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
-#include "engine/platform/StderrCapture.h"
 #include "engine/platform/BackgroundJob.h"
+#include "engine/platform/StderrCapture.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -87,8 +87,10 @@ bool ItemReward::PayAtOnce(engine::World& world, const engine::TemplateRef& rewa
 void ItemReward::Start() {
     if (displayOnly) return;
     engine::GameObject* go = gameObject();
+    // Pops up to the size it was made at (a crowded batch makes its prizes smaller).
+    const engine::Vec3 rest = go->localScale();
     go->SetLocalScale(engine::Vec3{0, 0, 0});
-    engine::tween::Scale(go, 1.0f, kPopSeconds).SetEase(engine::Ease::OutBack);
+    engine::tween::Scale(go, rest, kPopSeconds).SetEase(engine::Ease::OutBack);
     InvokeCallback(kWaitSeconds, [this] { GoToInventory(); });
     if (MenuGame* hud = Hud(*this)) MoveUnder(hud->rewardsLayer.Get());
 }

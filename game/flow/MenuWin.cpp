@@ -133,6 +133,7 @@ void MenuWin::StartBatch(int amount, bool disks) {
     // A batch started over one still coming out pays the rest of the old one first.
     PayWaiting();
     _left = std::max(amount, 0);
+    _batchSize = _left;
     _disks = disks;
     _released = 0;
     _cadence = RewardCadence(_left);
@@ -205,8 +206,12 @@ engine::GameObject* MenuWin::Show(const engine::TemplateRef& reward) {
     engine::GameObject* parent = rewardsPos.Get();
     engine::GameObject* o = engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject());
     if (!o) return nullptr;
+    const bool dense = _batchSize > kRewardSlots;
     if (auto* rect = o->GetComponent<engine::RectTransform>())
-        rect->SetAnchoredPosition(RewardSlotOffset(_shown, kRewardsPerRow, kRewardSlots, kRewardSpacing));
+        rect->SetAnchoredPosition(
+            dense ? RewardSlotOffset(_shown, kDenseRewardsPerRow, kDenseRewardSlots, kDenseRewardSpacing)
+                  : RewardSlotOffset(_shown, kRewardsPerRow, kRewardSlots, kRewardSpacing));
+    if (dense) o->SetLocalScale({kDenseRewardScale, kDenseRewardScale, kDenseRewardScale});
     ++_shown;
     return o;
 }

@@ -50,6 +50,12 @@ public:
     static constexpr int kRewardsPerRow = 5;
     static constexpr int kRewardSlots = 10;
     static constexpr float kRewardSpacing = 220;
+    // A batch larger than those places is laid out denser and smaller, so that the prizes on screen
+    // at once (some 80 of a batch of 92) overlap far less.
+    static constexpr int kDenseRewardsPerRow = 8;
+    static constexpr int kDenseRewardSlots = 24;
+    static constexpr float kDenseRewardSpacing = 135;
+    static constexpr float kDenseRewardScale = 0.55f;
 
     engine::Ref<engine::Button> bNext;
     // Parent of the reward objects.
@@ -108,6 +114,7 @@ private:
     int _shown = 0;
     // The batch: prizes still to come, of which kind, how far apart, since when (game seconds).
     int _left = 0;
+    int _batchSize = 0;
     bool _disks = false;
     int _released = 0;
     float _cadence = kRewardCadence;

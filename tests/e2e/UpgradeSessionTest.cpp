@@ -116,4 +116,24 @@ TEST_F(UpgradeSessionTest, AFreeSummonPaysWithAWatchedAdvertAndReleasesItsBatch)
     EXPECT_EQ(onTheWay(), 0);
 }
 
+TEST_F(UpgradeSessionTest, TenFastTapsOnTheThirtySummonPayOnce) {
+    Vornik::DataManager* d = VnBehaviour::DATAMANAGER.Get();
+    d->SetInt(Vornik::DataManager::LEVEL, 20);
+    d->SetInt(Vornik::DataManager::MAPLEVEL, 5);
+    Vornik::Player* player = VnBehaviour::PLAYER.Get();
+    player->AddGems(2000 - player->Gems());
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    Click("**/TabInvocation/bTab");
+    Ask({{"cmd", "advance"}, {"seconds", 0.1}});
+    // One click a frame while the batch comes out: the taps after the first find the button busy.
+    int refused = 0;
+    for (int tap = 0; tap < 10; ++tap)
+        refused +=
+            session.Ask(json{{"cmd", "click"}, {"path", "**/SummonWeapons30/bBuy"}}.dump()).value("ok", true)
+                ? 0
+                : 1;
+    EXPECT_EQ(player->Gems(), 2000 - 150);
+    EXPECT_EQ(refused, 9);
+}
+
 }  // namespace
