@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <iostream>
 
@@ -25,6 +26,19 @@ bool ParseSize(const std::string& text, int& w, int& h) {
         return false;
     }
 }
+
+// A seed is a plain decimal number that fits 64 bits; CLI11 alone would wrap "-1" and cut long
+// ones silently.
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    if (text.empty() || text.size() > 20) return false;
+    const char* end = text.data() + text.size();
+    const auto [p, ec] = std::from_chars(text.data(), end, seed);
+    return ec == std::errc() && p == end;
+}
+
+// The longest --seconds a run may ask for (about 31,700 years): the frame count stays far inside
+// 64 bits.
+constexpr double kMaxRunSeconds = 1e12;
 
 }  // namespace
 
@@ -66,10 +80,10 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
 
     CLI::App app{"Vornik: an idle zombie fighter"};
     app.set_version_flag("--version", std::string("vornik ") + VORNIK_VERSION);
-    std::string size, seconds;
+    std::string size, seconds, seed;
     app.add_option("--data", o.dataDir, "Folder of the save store and logs");
-    app.add_option("--seed", o.seed,
-                   "Seed of the random source (a headless run with a seed repeats exactly)");
+    auto* seedOption = app.add_option(
+        "--seed", seed, "Seed of the random source (a headless run with a seed repeats exactly)");
     app.add_option("--size", size, "Screen size in pixels, WxH (default 624x1344)");
     app.add_flag("--headless", o.headless, "No window; fixed time step");
     app.add_flag("--window", o.window, "With --driver: keep the window open");
@@ -78,7 +92,7 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     auto* frames = app.add_option("--frames", o.frames, "Run this many frames, then quit");
     auto* secs = app.add_option("--seconds", o.seconds, "Run this many seconds, then quit");
     frames->excludes(secs);
-    app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting");
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame before exiting");
     app.add_flag("--offline", o.offline, "Start without connectivity");
     app.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off");
     app.add_flag("--check-content", o.checkContent, "Load every template, report every error, exit");
@@ -125,7 +139,15 @@ ParseResult ParseCommandLine(int argc, char** argv, Options& o) {
     if (!engine::Log::ParseLevel(o.logLevel, level))
         return fail("--log-level: unknown level '" + o.logLevel + "'");
     if (o.frames && *o.frames < 0) return fail("--frames: must not be negative");
-    if (o.seconds && !(*o.seconds >= 0)) return fail("--seconds: must not be negative");
+    if (o.seconds && !(*o.seconds >= 0 && *o.seconds <= kMaxRunSeconds))
+        return fail("--seconds: expected a number of seconds from 0 to 1e12");
+    if (seedOption->count() > 0) {
+        uint64_t value = 0;
+        if (!ParseSeed(seed, value))
+            return fail("--seed: expected a whole number from 0 to 18446744073709551615, got '" + seed + "'");
+        o.seed = value;
+    }
+    if (shot->count() > 0 && o.screenshot.empty()) return fail("--screenshot: expected a file name");
     if (!o.report.empty() && !o.autoplay) return fail("--report needs --autoplay");
     return result;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Shape.h"
 #include "engine/scene2d/ShapeLibrary.h"
+#include "game/merge/MergeContent.h"
 #include "game/services/TextCheck.h"
 
 namespace vornikapp {
@@ -18,6 +19,7 @@ int CheckAllContent(engine::World& world, std::vector<std::string>& errors) {
         });
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { engine::ShapeLibrary::CheckContent(w, e); });
+        engine::Templates::AddContentChecker(Vornik::CheckMergeContent);
         engine::Templates::AddContentChecker(
             [](engine::World& w, std::vector<std::string>& e) { Vornik::Toolbelt::CheckTexts(w, e); });
         engine::Templates::AddContentChecker(

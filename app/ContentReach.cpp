@@ -1,6 +1,7 @@
 #include "app/ContentReach.h"
 
 #include "engine/core/Content.h"
+#include "engine/core/JsonParse.h"
 #include "engine/core/World.h"
 
 #include <nlohmann/json.hpp>
@@ -51,8 +52,9 @@ public:
         auto it = _docs.find(path);
         if (it != _docs.end()) return it->second.is_discarded() ? nullptr : &it->second;
         std::string text, error;
-        json doc = engine::Content::ReadText(_world, path, text, error) ? json::parse(text, nullptr, false)
-                                                                        : json(json::value_t::discarded);
+        json doc(json::value_t::discarded);
+        if (json parsed; engine::Content::ReadText(_world, path, text, error) && engine::ParseJson(text, parsed))
+            doc = std::move(parsed);
         return Get(_docs.emplace(path, std::move(doc)).first->first);
     }
 

@@ -30,6 +30,7 @@ namespace {
 
 // The longest "advance" one request may ask for, in seconds of real time (a day of play).
 constexpr double kMaxAdvanceSeconds = 86400.0;
+constexpr const char* kClockRange = "the clock reads only dates from 1970-01-01 to 9999-12-31 (UTC)";
 
 const json& Need(const json& req, const char* key, const char* what) {
     auto it = req.find(key);
@@ -182,9 +183,9 @@ void Driver::AddCoreCommands() {
             const std::string text = NeedString(q, "setUtc");
             if (!engine::Clock::ParseIso(text, ms))
                 throw DriverError{"badRequest", "\"setUtc\" must be a date such as 2026-12-24T10:00:00Z"};
-            clock.SetNow(ms);
+            if (!clock.SetNow(ms)) throw DriverError{"badRequest", kClockRange};
         } else if (q.contains("advanceSeconds")) {
-            clock.Advance(NeedNumber(q, "advanceSeconds"));
+            if (!clock.Advance(NeedNumber(q, "advanceSeconds"))) throw DriverError{"badRequest", kClockRange};
         } else if (!q.contains("get")) {
             throw DriverError{"badRequest", "clock needs \"advanceSeconds\" or \"setUtc\""};
         }

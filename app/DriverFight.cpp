@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace vornikapp {
 
 using Vornik::VnBehaviour;
@@ -37,7 +40,7 @@ Vornik::MapStep* HeroStep() {
 int NonNegativeInt(const std::string& key, const nlohmann::json& value) {
     if (!value.is_number_integer() || value.get<long long>() < 0)
         throw DriverError{"badRequest", "\"until." + key + "\" must be a whole number of at least 0"};
-    return value.get<int>();
+    return static_cast<int>(std::min<long long>(value.get<long long>(), INT32_MAX));
 }
 
 }  // namespace

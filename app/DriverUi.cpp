@@ -22,16 +22,25 @@ constexpr float kStep = Program::kHeadlessStep;
 // A drag may last at most this long, so one request cannot hang the session.
 constexpr double kMaxDragSeconds = 60.0;
 
+// Farther than any screen reaches: a point past it is a mistake, and past a float's range it would
+// not even be a number.
+constexpr double kMaxCoordinate = 1e6;
+
+bool IsCoordinate(const json& v) {
+    return v.is_number() && std::abs(v.get<double>()) <= kMaxCoordinate;
+}
+
 engine::Vec2 NeedPoint(const json& q, const char* key) {
     auto it = q.find(key);
-    if (it == q.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+    if (it == q.end() || !it->is_array() || it->size() != 2 || !IsCoordinate((*it)[0]) ||
+        !IsCoordinate((*it)[1]))
         throw DriverError{"badRequest", std::string("\"") + key + "\" must be [x, y] in screen pixels"};
     return {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 
 float NeedCoord(const json& q, const char* key) {
     auto it = q.find(key);
-    if (it == q.end() || !it->is_number() || !std::isfinite(it->get<double>()))
+    if (it == q.end() || !IsCoordinate(*it))
         throw DriverError{"badRequest", std::string("\"") + key + "\" must be a number of screen pixels"};
     return it->get<float>();
 }

@@ -285,6 +285,13 @@ int Program::Run() {
         // return. The hidden-page signal is where the game saves, as a page is closed, not quit.
         WatchPage();
         engine::BrowserPage::RunFrames([this, frame]() mutable {
+            // A page on its way out (kept for the back button) may still get a frame: the game
+            // stands still as it does in a window in the background.
+            if (const auto* life = _world->FindService<engine::AppLifecycle>();
+                life && life->inBackground()) {
+                _lastFrame = std::chrono::steady_clock::now();
+                return true;
+            }
             if (frame()) return true;
             Finish();
             return false;
@@ -324,7 +331,12 @@ void Program::WatchPage() {
         // Going to the background is the save signal and stops the game's clock; coming back is
         // where the game decides on its welcome back.
         _world->Service<engine::AppLifecycle>().SetInBackground(hidden);
-        if (hidden) _world->Service<engine::Prefs>().store().ForceSave();
+        if (hidden) {
+            _world->Service<engine::Prefs>().store().ForceSave();
+        } else {
+            // The time away was counted on return: the next frame starts its delta afresh.
+            _lastFrame = std::chrono::steady_clock::now();
+        }
     });
 }
 

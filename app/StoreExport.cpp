@@ -70,7 +70,10 @@ bool ReadValue(const std::string& kind, const Json& v, engine::KvValue& out, std
             return false;
         }
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) {
+        // The export writes the largest float as 3.4028235e38, a shade above FLT_MAX as a double;
+        // anything that rounds to a finite float is one, only what rounds past it is too big.
+        constexpr double kRoundsPastFloat = 3.4028235677973366e38;  // FLT_MAX + half its last step
+        if (!std::isfinite(d) || std::fabs(d) >= kRoundsPastFloat) {
             problem = "is out of range for a float (32-bit)";
             return false;
         }

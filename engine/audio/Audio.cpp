@@ -80,6 +80,12 @@ struct Audio::Impl {
         Mix_Chunk* chunk = nullptr;
         std::vector<uint8_t> pcm;  // owned here: a chunk made with Mix_QuickLoad_RAW borrows it
     };
+    // The synthesised effects take tens of milliseconds to make: they are made off the frame when a
+    // heard device opens, and handed to the mixer at the first play after they are ready. Effects
+    // asked for before then are counted and not heard.
+    std::unique_ptr<BackgroundJob> effectsJob;
+    std::shared_ptr<std::map<std::string, std::vector<uint8_t>>> madeEffects;
+    void CollectEffects();
     std::map<std::string, Effect, std::less<>> effects;
     struct Music {
         Mix_Music* music = nullptr;
@@ -122,6 +128,20 @@ struct Audio::Impl {
         for (std::string_view name : Synth::EffectNames()) effects[std::string(name)];
     }
 };
+
+void Audio::Impl::CollectEffects() {
+    if (!effectsJob || !effectsJob->Poll()) return;
+    for (auto& [name, pcm] : *madeEffects) {
+        auto it = effects.find(name);
+        // An effect loaded from a file meanwhile keeps the file's sound.
+        if (it == effects.end() || it->second.chunk) continue;
+        it->second.pcm = std::move(pcm);
+        it->second.chunk =
+            Mix_QuickLoad_RAW(it->second.pcm.data(), static_cast<Uint32>(it->second.pcm.size()));
+    }
+    effectsJob.reset();
+    madeEffects.reset();
+}
 
 // Makes the mixer's music for a track. A synthesised one takes a good part of a second of work:
 // the first ask starts it in the background and answers false; Poll plays it once it is made.
@@ -187,13 +207,16 @@ bool Audio::Open(bool headless) {
     const char* driver = SDL_GetCurrentAudioDriver();
     m.heard = !(driver && std::strcmp(driver, "dummy") == 0);
     Mix_AllocateChannels(kChannels);
-    // Nobody hears the dummy driver: making the effects would only delay the first frame.
-    for (auto& [name, effect] : m.effects) {
-        if (!m.heard) break;
-        std::vector<float> samples;
-        if (!Synth::SynthesizeEffect(name, samples)) continue;
-        effect.pcm = StereoPcm(samples);
-        effect.chunk = Mix_QuickLoad_RAW(effect.pcm.data(), static_cast<Uint32>(effect.pcm.size()));
+    // Nobody hears the dummy driver: making the effects would only cost time.
+    if (m.heard) {
+        m.madeEffects = std::make_shared<std::map<std::string, std::vector<uint8_t>>>();
+        m.effectsJob = std::make_unique<BackgroundJob>();
+        m.effectsJob->Start([out = m.madeEffects] {
+            for (std::string_view name : Synth::EffectNames()) {
+                std::vector<float> samples;
+                if (Synth::SynthesizeEffect(name, samples)) (*out)[std::string(name)] = StereoPcm(samples);
+            }
+        });
     }
     m.ApplyMusicVolume();
     Log::Info("audio: {} ({} effects)", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
@@ -216,6 +239,7 @@ void Audio::Close() {
 
 void Audio::Poll() {
     Impl& m = *_impl;
+    if (m.device) m.CollectEffects();
     if (!m.device || m.musicName.empty()) return;
     auto it = m.musics.find(m.musicName);
     if (it == m.musics.end() || it->second.music || !it->second.job) return;
@@ -309,6 +333,7 @@ bool Audio::PlayEffect(std::string_view name, float volume) {
     ++m.totalPlays;
 
     float v = m.muted ? 0.0f : m.effectsVolume * std::clamp(volume, 0.0f, 1.0f);
+    if (m.device) m.CollectEffects();
     if (!m.device || !it->second.chunk || v <= 0) return true;
     // Set the volume on a channel before it starts, so no sample plays at a stale volume.
     int channel = Mix_GroupAvailable(-1);

@@ -24,9 +24,11 @@ public:
     void Close();
     bool IsOpen() const;    // Open was called (with or without a device)
     bool IsSilent() const;  // no device: nothing is heard
-    // Takes in music synthesised in the background and starts it if it is still wanted; the
-    // program calls it once a frame. A synthesised track is made off the frame the first time it
-    // is asked for (and never without a device that is heard), so it starts a moment after.
+    // Takes in the effects and the music synthesised in the background (starting the music if it
+    // is still wanted); the program calls it once a frame. The effects are made off the frame when a
+    // heard device opens; one asked for before they are ready is counted, not heard. A synthesised track is
+    // made off the frame the first time it is asked for (and never without a device that is heard), so it
+    // starts a moment after.
     void Poll();
     // Blocks until background synthesis has finished (tests, tools).
     void WaitForMusic();

@@ -51,15 +51,22 @@ int64_t Clock::SystemMs() {
 
 int64_t Clock::NowMs() const { return _frozen ? _frozenMs : SystemMs() + _offsetMs; }
 
-void Clock::Advance(double seconds) {
+bool Clock::Advance(double seconds) {
+    // In doubles first: 1e300 seconds must be refused, not wrapped into some other year.
+    const double target = static_cast<double>(NowMs()) + seconds * 1000.0;
+    if (!(target >= static_cast<double>(kEarliestMs) && target <= static_cast<double>(kLatestMs)))
+        return false;
     const auto delta = static_cast<int64_t>(seconds * 1000.0);
     if (_frozen) _frozenMs += delta;
     else _offsetMs += delta;
+    return true;
 }
 
-void Clock::SetNow(int64_t utcMs) {
+bool Clock::SetNow(int64_t utcMs) {
+    if (!InRange(utcMs)) return false;
     if (_frozen) _frozenMs = utcMs;
     else _offsetMs = utcMs - SystemMs();
+    return true;
 }
 
 void Clock::Freeze() {

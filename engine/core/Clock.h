@@ -9,14 +9,30 @@ namespace engine {
 // the driver can move it (offline time, daily resets, a clock set back).
 class Clock {
 public:
+    // The readings the clock accepts: 1970-01-01T00:00:00Z to 9999-12-31T23:59:59.999Z. Every
+    // date the game keeps is printed with a four-digit year, and every difference of two such
+    // readings fits any type the game computes with.
+    static constexpr int64_t kEarliestMs = 0;
+    static constexpr int64_t kLatestMs = 253402300799999;
+
     // Milliseconds since 1970-01-01T00:00:00Z.
     int64_t NowMs() const;
     int64_t NowSeconds() const { return NowMs() / 1000; }
 
-    // Moves the clock forward (or back, with a negative value) and keeps it running.
-    void Advance(double seconds);
-    // Makes the clock read `utcMs` now and keeps it running from there.
-    void SetNow(int64_t utcMs);
+    // Moves the clock forward (or back, with a negative value) and keeps it running. False, with
+    // the clock unchanged, when the reading would leave the accepted range (or `seconds` is not a
+    // number).
+    bool Advance(double seconds);
+    // Makes the clock read `utcMs` now and keeps it running from there; false, unchanged, outside
+    // the accepted range.
+    bool SetNow(int64_t utcMs);
+    static bool InRange(int64_t utcMs) { return utcMs >= kEarliestMs && utcMs <= kLatestMs; }
+
+    // Seconds from `fromMs` to `toMs` (negative when `toMs` is earlier), for any two readings,
+    // saved ones included: computed in doubles, so it never overflows whatever a save holds.
+    static double SecondsBetween(int64_t fromMs, int64_t toMs) {
+        return (static_cast<double>(toMs) - static_cast<double>(fromMs)) / 1000.0;
+    }
     // Stops the clock at its current reading; only Advance/SetNow move it afterwards. Tests use it.
     void Freeze();
     bool frozen() const { return _frozen; }

@@ -112,6 +112,7 @@
         // Private windows and blocked storage: the game plays, but nothing outlives the page.
         page.storageError = String(err);
         console.warn('vornik: the browser storage cannot be read; saves will not be kept: ' + err);
+        if (Module.onStorageProblem) Module.onStorageProblem(page.storageError);
       } else {
         page.storageReady = true;
       }

@@ -3,12 +3,15 @@
 #include "engine/core/Clock.h"
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/store/KvStore.h"
 #include "engine/store/Prefs.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
+#include <stdexcept>
 
 namespace engine {
 
@@ -49,12 +52,27 @@ json ToJson(const LocalNotification& n) {
             {"thread", n.thread}};
 }
 
+// A whole-number member, brought into the field's range: an edited id or count at the int's end
+// must not wrap. A member that is not a number throws, as json::value() does for the others.
+template <typename I>
+I Whole(const json& j, const char* key, I fallback) {
+    const auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_number()) throw std::runtime_error(std::string("'") + key + "' is not a number");
+    if (it->is_number_unsigned()) {
+        const uint64_t u = it->template get<uint64_t>();
+        return u > static_cast<uint64_t>(std::numeric_limits<I>::max()) ? std::numeric_limits<I>::max()
+                                                                        : static_cast<I>(u);
+    }
+    return SaturatingCast<I>(it->template get<double>());
+}
+
 // json::value() throws on a member of the wrong type, which is what a damaged record should do.
 void FromJson(const json& j, NotificationChannel& c) {
     c.id = j.value("id", c.id);
     c.name = j.value("name", c.name);
     c.description = j.value("description", c.description);
-    c.importance = j.value("importance", c.importance);
+    c.importance = Whole(j, "importance", c.importance);
     c.showBadge = j.value("showBadge", c.showBadge);
     c.enableVibration = j.value("enableVibration", c.enableVibration);
     c.enableLights = j.value("enableLights", c.enableLights);
@@ -62,16 +80,18 @@ void FromJson(const json& j, NotificationChannel& c) {
 }
 
 void FromJson(const json& j, LocalNotification& n) {
-    n.id = j.value("id", n.id);
+    n.id = Whole(j, "id", n.id);
     n.key = j.value("key", n.key);
     n.title = j.value("title", n.title);
     n.message = j.value("message", n.message);
     n.channel = j.value("channel", n.channel);
     n.smallIcon = j.value("smallIcon", n.smallIcon);
     n.largeIcon = j.value("largeIcon", n.largeIcon);
-    n.fireUtcMs = j.at("fireUtcMs").get<int64_t>();
-    n.repeatMinutes = j.value("repeatMinutes", n.repeatMinutes);
-    n.badgeNumber = j.value("badgeNumber", n.badgeNumber);
+    if (!j.contains("fireUtcMs")) throw std::runtime_error("a notification without 'fireUtcMs'");
+    // A time outside the clock's years would overflow the repeat arithmetic.
+    n.fireUtcMs = std::clamp(Whole<int64_t>(j, "fireUtcMs", 0), Clock::kEarliestMs, Clock::kLatestMs);
+    n.repeatMinutes = Whole(j, "repeatMinutes", n.repeatMinutes);
+    n.badgeNumber = Whole(j, "badgeNumber", n.badgeNumber);
     n.color = j.value("color", n.color);
     n.alert = j.value("alert", n.alert);
     n.sound = j.value("sound", n.sound);
@@ -90,7 +110,7 @@ bool Parse(const std::string& text, std::vector<NotificationChannel>& channels,
         std::vector<LocalNotification> ns;
         for (const json& c : j.value("channels", json::array())) FromJson(c, cs.emplace_back());
         for (const json& n : j.value("scheduled", json::array())) FromJson(n, ns.emplace_back());
-        nextId = j.value("nextId", 1);
+        nextId = Whole(j, "nextId", 1);
         channels = std::move(cs);
         notifications = std::move(ns);
         return true;
@@ -171,7 +191,8 @@ void StoredNotifications::RegisterChannel(const NotificationChannel& channel) {
 int StoredNotifications::Schedule(const LocalNotification& notification) {
     State s = Load();
     LocalNotification n = notification;
-    n.id = s.nextId++;
+    n.id = s.nextId;
+    s.nextId = SaturatingAdd(s.nextId, 1);
     if (std::none_of(s.channels.begin(), s.channels.end(), [&](auto& c) { return c.id == n.channel; }))
         Log::Warn("[Notifications] '{}' is scheduled on channel '{}', which is not registered", n.title,
                   n.channel);

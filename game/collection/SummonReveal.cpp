@@ -11,8 +11,11 @@
 #include "game/collection/Invocation.h"
 #include "game/collection/ItemReward.h"
 #include "game/flow/PopupQueue.h"
+#include "game/services/Tr.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace Vornik {
 
@@ -103,7 +106,10 @@ void SummonReveal::Add(const ItemReward& prize, RarityTier tier) {
                 if (const auto* text = from->GetComponent<engine::Text>()) to->SetText(text->text());
     if (engine::GameObject* t = o->Find("tier"))
         if (auto* text = t->GetComponent<engine::Text>()) {
-            text->SetText(kRarityTierNames[TierIndex(tier)]);
+            std::string key = "rarity.";
+            for (const char* c = kRarityTierNames[TierIndex(tier)]; *c; ++c)
+                key += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+            text->SetText(Tr(*this, key));
             text->color = color;
         }
     o->SetActive(false);

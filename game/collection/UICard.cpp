@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/tween/Ease.h"
@@ -77,12 +78,12 @@ engine::GameObject* UICard::BuildPrototype(const engine::TemplateRef& item) {
 
 int UICard::Level() const {
     const DataManager* d = dataManager();
-    return d && !ItemName().empty() ? d->GetInt(_itemName + LEVEL_SUFFIX) : 0;
+    return d && !ItemName().empty() ? d->GetIntInRange(_itemName + LEVEL_SUFFIX, 0, 0, INT32_MAX) : 0;
 }
 
 int UICard::Copies() const {
     const DataManager* d = dataManager();
-    return d && !ItemName().empty() ? d->GetInt(_itemName) : 0;
+    return d && !ItemName().empty() ? d->GetIntInRange(_itemName, 0, 0, INT32_MAX) : 0;
 }
 
 int UICard::CopiesForNextLevel(int level) {
@@ -151,7 +152,7 @@ void UICard::AddCopy(bool iconChildren) {
     DataManager* d = dataManager();
     if (!d || ItemName().empty()) return;
     if (Level() == 0) WriteLevel(1);
-    d->SetInt(_itemName, Copies() + 1);
+    d->SetInt(_itemName, engine::SaturatingAdd(Copies(), 1));
     if (engine::Button* b = bSelect.Get()) b->SetInteractable(true);
     SetIconLook(1, iconChildren);
     if (engine::Text* t = tLevel.Get()) t->gameObject()->SetActive(true);

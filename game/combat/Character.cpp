@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/scene2d/Renderer2D.h"
@@ -206,7 +207,7 @@ void Character::SpawnPopUp(float damageValue) {
     if (!o) return;
     o->SetPosition(fill->position() + kPopUpOffset);
     if (auto* popUp = o->GetComponent<PopUp_DamageTaken>())
-        popUp->SetupPopUp(static_cast<float>(static_cast<int>(damageValue)), damageValue / hpMax(),
+        popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(damageValue)), damageValue / hpMax(),
                           kHeroHitColor);
 }
 

@@ -72,7 +72,7 @@ std::string Weapon::LevelKey(std::string_view name) {
 float Weapon::GetDamageMultiplier() const {
     const DataManager* data = dataManager();
     const std::string& name = _levelName.empty() ? gameObject()->name() : _levelName;
-    const int level = data ? data->GetInt(LevelKey(name), 0) : 0;
+    const int level = data ? data->GetIntInRange(LevelKey(name), 0, 0, INT32_MAX) : 0;
     return DamageMultiplierAt(damageMultiplier, rarity, level);
 }
 

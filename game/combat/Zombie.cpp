@@ -1,6 +1,7 @@
 #include "game/combat/Zombie.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/scene2d/Camera.h"
@@ -47,7 +48,7 @@ constexpr int kHundred = 100;
 constexpr int kLoopLevelOffset = 6;
 
 int ChallengeLevel(const DataManager* d, const std::string& key) {
-    return d ? d->GetInt(kChallengeLevelPrefix + key, 0) : 0;
+    return d ? d->GetIntInRange(kChallengeLevelPrefix + key, 0, 0, INT32_MAX) : 0;
 }
 
 }  // namespace
@@ -96,7 +97,8 @@ float Zombie::ScaledHp(float hp, float hpPerLevel, int level, bool loop, float p
     double s = 0;
     if (level >= kHundred)
         for (int i = 0; i < k; ++i) s += static_cast<double>(p) + static_cast<double>(kHpGrowthStep) * i;
-    const int f = (k * (k - 1) * 5) / kHundred;
+    // In 64 bits: past level ~2 million the product leaves the int range.
+    const int64_t f = (int64_t{k} * (k - 1) * 5) / kHundred;
     return SaturatedFloat(h + s * h * static_cast<double>(f));
 }
 
@@ -201,8 +203,8 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     auto* popUp = o->GetComponent<PopUp_DamageTaken>();
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
-    popUp->SetupPopUp(static_cast<float>(static_cast<int>(hit.damage)), hit.damage / _hpBase, hit.color,
-                      hit.layerBoost);
+    popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(hit.damage)), hit.damage / _hpBase,
+                      hit.color, hit.layerBoost);
 }
 
 void Zombie::Dead() {

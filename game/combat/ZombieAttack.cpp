@@ -48,7 +48,8 @@ void ZombieAttack::Wake() {
     });
     DataManager* d = dataManager();
     if (!z->challengerKey.empty()) {
-        damages *= static_cast<float>(d ? d->GetInt(kChallengeLevelPrefix + z->challengerKey, 0) : 0);
+        damages *= static_cast<float>(
+            d ? d->GetIntInRange(kChallengeLevelPrefix + z->challengerKey, 0, 0, INT32_MAX) : 0);
         return;
     }
     Game* g = game();

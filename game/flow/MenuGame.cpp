@@ -117,13 +117,15 @@ void MenuGame::UpdateCoins() {
 
 void MenuGame::UpdateGems() {
     if (engine::Text* t = tGems.Get())
-        if (DataManager* d = dataManager()) t->SetText(std::to_string(d->GetInt(Player::GEMS)));
+        if (DataManager* d = dataManager())
+            t->SetText(std::to_string(d->GetIntInRange(Player::GEMS, 0, 0, INT32_MAX)));
     OnUpdateGems.Invoke();
 }
 
 void MenuGame::UpdateProfil() {
     if (engine::Text* t = tProfilLevel.Get())
-        if (DataManager* d = dataManager()) t->SetText(std::to_string(d->GetInt(PROFIL)));
+        if (DataManager* d = dataManager())
+            t->SetText(std::to_string(d->GetIntInRange(PROFIL, 0, 0, INT32_MAX)));
 }
 
 void MenuGame::LevelUpProfil() {
@@ -131,7 +133,7 @@ void MenuGame::LevelUpProfil() {
         if (engine::GameObject* badge = t->gameObject()->parent())
             engine::tween::PunchScale(badge, engine::Vec3{kProfilPunch, kProfilPunch, kProfilPunch},
                                       kProfilPunchSeconds, kProfilPunchVibrato, kProfilPunchElasticity);
-    if (DataManager* d = dataManager()) d->SetInt(PROFIL, d->GetInt(PROFIL) + 1);
+    if (DataManager* d = dataManager()) d->AddToInt(PROFIL, 1);
     UpdateProfil();
 }
 
@@ -143,7 +145,7 @@ void MenuGame::UpdateUpStats() {
 void MenuGame::NewMission() {
     DataManager* d = dataManager();
     ResourcesManager* r = resourcesManager();
-    const int m = d ? d->GetInt(MISSION) : 0;
+    const int m = d ? d->GetIntInRange(MISSION, 0, 0, INT32_MAX) : 0;
     engine::TemplateRef t = missionLoop;
     if (r && m >= 0 && m < static_cast<int>(r->missions.size())) t = r->missions[static_cast<size_t>(m)];
     _currentMission.Reset();

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -83,7 +84,7 @@ void MenuWin::OnEnable() {
         Map* m = g ? g->map() : nullptr;
         if (DataManager* d = dataManager(); d && m) {
             const std::string key = "Level" + m->challengerKey;
-            d->SetInt(key, d->GetInt(key) + 1);
+            d->AddToInt(key, 1);
         }
         MenuChallenges* c = Challenges(g);
         if (c) c->UpdateButtons();
@@ -95,8 +96,8 @@ void MenuWin::OnEnable() {
         Player* p = player();
         if (Character* hero = p ? p->character.Get() : nullptr)
             if (StatsManager* stats = hero->statsManager())
-                base = static_cast<int>(stats->ValueOr(StatType::RewardNbBase, 0));
-        int n = base + (p ? p->rewardsNb : 0);
+                base = engine::SaturatingCast<int>(stats->ValueOr(StatType::RewardNbBase, 0));
+        int n = engine::SaturatingAdd(base, p ? p->rewardsNb : 0);
         if (g && g->GameLoop()) n /= 3;
         Rewards(n);
     }

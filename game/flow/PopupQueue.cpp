@@ -63,6 +63,7 @@ void PopupQueue::RequestActivation(engine::GameObject* popup, PopupPriority prio
         if (engine::GameObject* o = ref.Get()) o->SetActive(false);
     };
     h.back = std::move(back);
+    h.byActivation = true;
     Request(popup, priority, std::move(h));
 }
 
@@ -145,6 +146,12 @@ bool PopupQueue::Back() {
 }
 
 void PopupQueue::LateUpdate() {
+    // A pop-up shown inside a hidden parent never enabled its watcher, so its close went unheard:
+    // switched off by itself, it has closed.
+    if (_current && _current->handlers.byActivation && _current->popup && !_current->popup->activeSelf()) {
+        _current.reset();
+        ShowNext();
+    }
     if (_current && !_current->popup) {
         _current.reset();
         ShowNext();

@@ -38,6 +38,8 @@ public:
         std::function<void()> hide;
         // The back key on it; empty: the back key closes it the way `hide` takes it off.
         std::function<void()> back;
+        // Shown by activating its object (RequestActivation).
+        bool byActivation = false;
     };
 
     // Shows the pop-up now when nothing is up (or when it is an end-of-level menu), else queues it.

@@ -1,8 +1,12 @@
 #include "game/framework/ADataManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/World.h"
+#include "engine/store/KvStore.h"
 #include "engine/store/Prefs.h"
+
+#include <algorithm>
 
 namespace Vornik {
 
@@ -41,6 +45,35 @@ int ADataManager::GetInt(const std::string& key, int defaultValue) const {
 }
 void ADataManager::SetInt(const std::string& key, int value) {
     Store().SetInt(GetKey(key), value);
+}
+int ADataManager::GetIntInRange(const std::string& key, int defaultValue, int lo, int hi) const {
+    const std::string storeKey = GetKey(key);
+    const engine::KvStore& store = Store();
+    const auto value = store.Get(storeKey);
+    if (!value) return defaultValue;
+    int read = defaultValue;
+    std::string why;
+    if (const auto* i = std::get_if<int32_t>(&*value)) {
+        read = *i;
+    } else if (const auto* f = std::get_if<float>(&*value); f && engine::FitsExactly<int32_t>(*f)) {
+        read = static_cast<int>(*f);
+    } else {
+        why = "is not a whole number";
+    }
+    if (why.empty() && (read < lo || read > hi)) {
+        why = "is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+        read = std::clamp(read, lo, hi);
+    }
+    if (!why.empty() && _warnedKeys.insert(storeKey).second)
+        engine::Log::Warn("stored '{}' = {} {}; the game plays it as {}", storeKey,
+                          engine::KvStore::Text(*value), why, read);
+    return read;
+}
+
+int ADataManager::AddToInt(const std::string& key, int amount, int defaultValue) {
+    const int value = engine::SaturatingAdd(GetInt(key, defaultValue), amount);
+    SetInt(key, value);
+    return value;
 }
 bool ADataManager::GetBool(const std::string& key, bool defaultValue) const {
     return Store().GetInt(GetKey(key), defaultValue ? 1 : 0) == 1;

@@ -2,6 +2,7 @@
 #include "engine/core/RecordJson.h"
 #include "game/framework/VnBehaviour.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,14 @@ public:
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
+    // A stored whole number the game plays or counts with, read through its range: a value outside
+    // [lo, hi] (edited by hand, or written by a build with other limits) is brought to the nearest
+    // bound, and a key that holds text or a fraction instead reads as `defaultValue`; either way one
+    // warning per key and run says so. Nothing is written back: the save keeps what it holds.
+    int GetIntInRange(const std::string& key, int defaultValue, int lo, int hi) const;
+    // Adds `amount` to a stored counter, stopping at the int range's ends instead of wrapping past
+    // them; returns the value stored.
+    int AddToInt(const std::string& key, int amount, int defaultValue = 0);
     bool GetBool(const std::string& key, bool defaultValue = false) const;
     void SetBool(const std::string& key, bool value);
     float GetFloat(const std::string& key, float defaultValue = 0) const;
@@ -101,6 +110,7 @@ protected:
 private:
     int _version = 1;
     std::string _prefix;
+    mutable std::set<std::string> _warnedKeys;
 };
 
 }  // namespace Vornik

@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/World.h"
 #include "game/collection/SkinInfos.h"
 #include "game/framework/ResourcesManager.h"
@@ -25,7 +26,7 @@ engine::GameObject* DataManager::GetTemplateSkinSaved() const {
 }
 
 int DataManager::NextLevel() {
-    const int level = GetLevel() + 1;
+    const int level = engine::SaturatingAdd(GetLevel(), 1);
     SetInt(LEVEL, level);
     return level;
 }
@@ -44,10 +45,7 @@ int DataManager::MapCount() const {
 int DataManager::NextMapLevel(int value) {
     const int n = MapCount();
     int level = GetMapLevel();
-    for (int i = 0; i < value; ++i) {
-        ++level;
-        if (level > n - 1) level = 1;
-    }
+    for (int i = 0; i < value; ++i) level = level >= n - 1 ? 1 : level + 1;
     SetInt(MAPLEVEL, level);
     return level;
 }

@@ -28,10 +28,10 @@ public:
 
     engine::Event<>& onSave() { return _onSave; }
 
-    int GetLevel() const { return GetInt(LEVEL, DEFAULT_LEVEL); }
+    int GetLevel() const { return GetIntInRange(LEVEL, DEFAULT_LEVEL, DEFAULT_LEVEL, INT32_MAX); }
     int NextLevel();
     int PrevLevel();
-    int GetMapLevel() const { return GetInt(MAPLEVEL, 1); }
+    int GetMapLevel() const { return GetIntInRange(MAPLEVEL, 1, 1, INT32_MAX); }
     int NextMapLevel(int value);
     int PrevMapLevel(int value);
 
@@ -54,7 +54,7 @@ public:
         SetInt(GetCleanName(allyName) + "Level", newLevel);
     }
     int GetAllyLevel(const std::string& allyName) const {
-        return GetInt(GetCleanName(allyName) + "Level", 0);
+        return GetIntInRange(GetCleanName(allyName) + "Level", 0, 0, INT32_MAX);
     }
 
     // UTC milliseconds of the last save; "now" on a first launch, and "now" (with one logged error) when

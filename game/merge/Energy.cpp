@@ -1,5 +1,6 @@
 #include "game/merge/Energy.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/RecordJson.h"
 #include "engine/core/World.h"
@@ -26,7 +27,7 @@ void Energy::Wake() {
         d->KeepDamaged(ENERGY, "the pool starts full: " + error);
         return;
     }
-    const double elapsed = static_cast<double>(world().clock().NowMs() - d->GetLastConnection()) / 1000.0;
+    const double elapsed = engine::Clock::SecondsBetween(d->GetLastConnection(), world().clock().NowMs());
     Restore(saved, elapsed);
 }
 

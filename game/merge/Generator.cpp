@@ -1,5 +1,6 @@
 #include "game/merge/Generator.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RecordJson.h"
@@ -91,7 +92,7 @@ void Generator::InitFromSave(const std::string& save) {
         const int64_t now = owner->gameObject()->world().clock().NowMs();
         const int64_t since = grid ? grid->SavedAtMs() : now;
         // A clock set back gives no time back and takes none away.
-        elapsed = std::max<double>(0, static_cast<double>(now - since) / 1000.0);
+        elapsed = std::max(0.0, engine::Clock::SecondsBetween(since, now));
     }
     // A recharge never lasts longer than a whole one, whatever the save says.
     const float left = std::clamp(std::isfinite(s.time) ? s.time : 0.0f, 0.0f, recoverySpeed);

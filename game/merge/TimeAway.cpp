@@ -12,7 +12,7 @@ void TimeAway::Paused(engine::World& world) {
 
 double TimeAway::Resumed(engine::World& world) {
     if (_pausedAtMs == 0) return 0;
-    const double away = static_cast<double>(world.clock().NowMs() - _pausedAtMs) / 1000.0 -
+    const double away = engine::Clock::SecondsBetween(_pausedAtMs, world.clock().NowMs()) -
                         (world.time.unscaledTime - _pausedFrameTime);
     _pausedAtMs = 0;
     return away > 0 ? away : 0;

@@ -48,7 +48,7 @@ MenuChallenges* Challenge::Menu() const {
 int Challenge::ChallengeLevel() const {
     const DataManager* d = dataManager();
     if (!d || challengerKey.empty()) return 0;
-    return d->GetInt(LEVEL_PREFIX + challengerKey, 0);
+    return d->GetIntInRange(LEVEL_PREFIX + challengerKey, 0, 0, INT32_MAX);
 }
 
 void Challenge::UpdateButton() {

@@ -280,6 +280,12 @@ void DailyMission::Restore(const Serialized& saved) {
         engine::Log::Error("daily mission \"{}\": saved progress {} is not a count, starting from 0",
                            missionText, saved.progress);
         _progress = 0;
+    } else if (saved.progress > Target() && Target() > 0) {
+        // More than the goal counts as the goal: a huge edited value must not reach the integer
+        // conversions of the display.
+        engine::Log::Warn("daily mission \"{}\": saved progress {} is past its goal {}; read as the goal",
+                          missionText, saved.progress, Target());
+        _progress = Target();
     } else {
         _progress = saved.progress;
     }

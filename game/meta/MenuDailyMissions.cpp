@@ -78,8 +78,16 @@ void MenuDailyMissions::Wake() {
     }
     const int64_t stored = d->GetInt(DAILIES_DAY);
     if (stored < today) {
+        KeepLeftDay(stored);
         ResetDailies();
     } else if (stored > today + kMaxDaysAhead) {
+        if (RestoreLeftDay(today)) {
+            engine::Log::Warn(
+                "daily missions: the stored day {} is far past the clock's day {}; showing the day {} as it "
+                "was left",
+                stored, today, _day);
+            return;
+        }
         engine::Log::Error(
             "daily missions: the stored day {} is far past the clock's day {}; taking today's missions",
             stored, today);
@@ -99,9 +107,44 @@ void MenuDailyMissions::SetDay(int64_t day) {
     _resetTime = (day + 1) * kDayMs + ResetHour() * kHourMs;
 }
 
+void MenuDailyMissions::KeepLeftDay(int64_t day) {
+    DataManager* d = dataManager();
+    if (!d) return;
+    std::vector<DailyMission::Serialized> records;
+    for (const engine::Ref<DailyMission>& ref : _dailies)
+        if (const DailyMission* m = ref.Get()) records.push_back(m->Serialize());
+    d->SetArray(DAILIES_LEFT, records);
+    d->SetInt(DAILIES_LEFT_DAY, static_cast<int>(day));
+}
+
+bool MenuDailyMissions::RestoreLeftDay(int64_t today) {
+    DataManager* d = dataManager();
+    if (!d || !d->HasKey(DAILIES_LEFT_DAY)) return false;
+    const int64_t left = d->GetInt(DAILIES_LEFT_DAY);
+    if (left < today || left > today + kMaxDaysAhead) return false;
+    const std::vector<DailyMission::Serialized> records =
+        d->GetArray<DailyMission::Serialized>(DAILIES_LEFT, "[]");
+    for (const engine::Ref<DailyMission>& ref : _dailies)
+        if (DailyMission* m = ref.Get()) {
+            m->ResetMission();
+            for (const DailyMission::Serialized& record : records)
+                if (record.ID == m->missionText) {
+                    m->Restore(record);
+                    break;
+                }
+        }
+    SetDay(left);
+    OnSave();
+    d->SetInt(DAILIES_DAY, static_cast<int>(left));
+    return true;
+}
+
 void MenuDailyMissions::Update() {
     const int64_t now = world().clock().NowMs();
-    if (now >= _resetTime) ResetDailies();
+    if (now >= _resetTime) {
+        KeepLeftDay(_day);
+        ResetDailies();
+    }
     UpdateCountdown(now);
 }
 

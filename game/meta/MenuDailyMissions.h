@@ -21,12 +21,18 @@ class DailyMission;
 // the clock is past the day on display again. The missions' state ("DAILIES") is written when the
 // data store saves, and at once when a mission is collected or the day turns.
 //
+// The day a new one replaces is kept too ("DAILIES_LEFT", "DAILIES_LEFT_DAY"): a clock sent years
+// ahead and back finds a stored day it takes for damaged, and then shows the day it left, as it
+// was, when that day is today, so what was collected today is not collectable again.
+//
 // The panel stays active for the whole scene so its missions count the run's events while it is
 // closed; the HUD button moves it on and off screen.
 class MenuDailyMissions : public AMenu {
 public:
     static constexpr const char* DAILIES = "DAILIES";
     static constexpr const char* DAILIES_DAY = "DAILIES_DAY";
+    static constexpr const char* DAILIES_LEFT = "DAILIES_LEFT";
+    static constexpr const char* DAILIES_LEFT_DAY = "DAILIES_LEFT_DAY";
     static constexpr int64_t kDayMs = 86'400'000;
     static constexpr int64_t kHourMs = 3'600'000;
     // A stored day further ahead of the clock than this is damaged, not a clock set back.
@@ -60,6 +66,10 @@ public:
 private:
     int ResetHour() const;
     void SetDay(int64_t day);
+    // Keeps the missions on display as the day `day` that a new day is about to replace.
+    void KeepLeftDay(int64_t day);
+    // Puts back the day kept by KeepLeftDay when it is `today` or later; false when there is none.
+    bool RestoreLeftDay(int64_t today);
     void UpdateCountdown(int64_t nowMs);
 
     std::vector<engine::Ref<DailyMission>> _dailies;

@@ -129,7 +129,7 @@ void Mission::Reward() {
             p->AddCoins(coinsR);
             p->AddGems(gemsReward);
         }
-        if (d) d->SetInt(MenuGame::MISSION, d->GetInt(MenuGame::MISSION) + 1);
+        if (d) d->AddToInt(MenuGame::MISSION, 1);
     }
     if (MenuGame* hud = Hud()) {
         hud->NewMission();

@@ -17,7 +17,7 @@ namespace Vornik {
 
 namespace {
 
-constexpr double kMsPerMinute = 60'000.0;
+constexpr double kSecondsPerMinute = 60.0;
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void PopupOfflineGain::WelcomeBack() {
     // A missing or unreadable stored time reads as now, so it shows nothing rather than guessing.
     const int64_t now = world().clock().NowMs();
     const int64_t last = d ? d->GetLastConnection() : now;
-    _minutes = static_cast<double>(now - last) / kMsPerMinute;
+    _minutes = engine::Clock::SecondsBetween(last, now) / kSecondsPerMinute;
     const bool show = d && _minutes >= static_cast<double>(minimumTime);
     // Coins still waiting on the pop-up (the player went away with it open) are kept, the new ones
     // added to them.

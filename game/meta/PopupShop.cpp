@@ -7,6 +7,7 @@
 #include "game/flow/Game.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/meta/DailyDeals.h"
 #include "game/meta/MenuShop.h"
 #include "game/meta/ShopOffer.h"
 
@@ -37,12 +38,14 @@ void PopupShop::OnEnable() {
     engine::GameObject* pos = popupPos.Get();
     if (!r || !pos || r->popups.empty()) return;
     // A random first choice, then the others in turn, skipping offers for what the player owns.
+    const MenuShop* shop = menuShop.Get();
+    const DailyDeals* deals = shop ? shop->gameObject()->GetComponentInChildren<DailyDeals>(true) : nullptr;
     const auto first = static_cast<size_t>(world().random().Range(0, static_cast<int>(r->popups.size())));
     for (size_t i = 0; i < r->popups.size(); ++i) {
         engine::GameObject* o =
             engine::Templates::Instantiate(world(), r->popups[(first + i) % r->popups.size()], pos);
         const ShopOffer* offer = o ? o->GetComponent<ShopOffer>() : nullptr;
-        if (!o || !offer || !d || !offer->PromotesOwned(*d, *r)) return;
+        if (!o || !offer || !d || !offer->PromotesOwned(*d, *r, deals)) return;
         world().Destroy(o);
     }
     // Nothing left worth offering: no offer this time.

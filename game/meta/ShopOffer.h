@@ -6,6 +6,7 @@
 
 namespace Vornik {
 
+class DailyDeals;
 class DataManager;
 class ResourcesManager;
 
@@ -16,12 +17,17 @@ public:
     std::string skin;
     // It sells skins in general: pointless once every skin is owned.
     bool anySkin = false;
+    // It sells the day's deals: pointless once every one of them is bought.
+    bool deals = false;
 
-    bool PromotesOwned(const DataManager& data, const ResourcesManager& resources) const;
+    // `dailyDeals`: the shop's deals, or null when the scene has none.
+    bool PromotesOwned(const DataManager& data, const ResourcesManager& resources,
+                       const DailyDeals* dailyDeals) const;
 
     void Fields(engine::FieldVisitor& v) override {
         v("skin", skin);
         v("anySkin", anySkin);
+        v("deals", deals);
     }
 };
 

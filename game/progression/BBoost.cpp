@@ -111,9 +111,7 @@ void BBoost::Buy() {
         UpdateButton();
         return;
     }
-    if (d)
-        d->SetString(BOOST_END, engine::Clock::FormatIso(world().clock().NowMs() +
-                                                         static_cast<int64_t>(duration) * 1000));
+    if (d) d->SetString(BOOST_END, engine::Clock::FormatIso(EndMs(duration)));
     if (Game* g = game()) g->EventBoost();
 }
 
@@ -139,10 +137,23 @@ void BBoost::ResumeSaved() {
                           d->GetString(BOOST_END));
         return;
     }
-    const double left = static_cast<double>(endMs - world().clock().NowMs()) / 1000.0;
+    const double left = engine::Clock::SecondsBetween(world().clock().NowMs(), endMs);
     if (left <= 0) return;
-    // A clock set back would stretch the boost: never more than one boost's length.
-    Run(kBoostFactor, static_cast<float>(std::min(left, static_cast<double>(duration))));
+    // A clock set back (or a boost bought with the clock ahead) would stretch the boost: never more
+    // than one boost's length, and the end is moved to match, so the next start does not run a
+    // whole boost again for free.
+    if (left > static_cast<double>(duration)) {
+        engine::Log::Warn("boost button: the saved boost ends {} s from now, more than one boost; shortened",
+                          left);
+        d->SetString(BOOST_END, engine::Clock::FormatIso(EndMs(duration)));
+        Run(kBoostFactor, static_cast<float>(duration));
+        return;
+    }
+    Run(kBoostFactor, static_cast<float>(left));
+}
+
+int64_t BBoost::EndMs(int seconds) const {
+    return std::min(world().clock().NowMs() + static_cast<int64_t>(seconds) * 1000, engine::Clock::kLatestMs);
 }
 
 }  // namespace Vornik

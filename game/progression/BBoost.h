@@ -63,6 +63,8 @@ private:
     void ResumeSaved();
     // The time-scale entry and the countdown, without the button's feedback.
     void Run(float timeScaleValue, float time);
+    // Now plus `seconds`, within the dates the clock reads.
+    int64_t EndMs(int seconds) const;
     void RefreshTimeLeft();
 
     TimeScaler _timeScaler;

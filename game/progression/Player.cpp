@@ -88,7 +88,7 @@ void Player::Start() {
             data->SetInt(REWARD_NB, kFirstStartRewardsNb);
             data->SetBool(FIRST_START, true);
         }
-        rewardsNb = data->GetInt(REWARD_NB, 0);
+        rewardsNb = data->GetIntInRange(REWARD_NB, 0, 0, INT32_MAX);
     }
     LoadTeam();
     SetStats();
@@ -222,7 +222,7 @@ void Player::SetClampedInt(const char* key, long long value) {
 
 int Player::Gems() const {
     const DataManager* data = dataManager();
-    return data ? data->GetInt(GEMS, 0) : 0;
+    return data ? data->GetIntInRange(GEMS, 0, 0, INT32_MAX) : 0;
 }
 
 bool Player::CanBuyWithGems(int price) {
@@ -246,7 +246,7 @@ void Player::UseGems(int gems) {
 
 int Player::Disks() const {
     const DataManager* data = dataManager();
-    return data ? data->GetInt(DISKS, 0) : 0;
+    return data ? data->GetIntInRange(DISKS, 0, 0, INT32_MAX) : 0;
 }
 
 bool Player::CanBuyWithDisks(int price) const {
@@ -336,7 +336,8 @@ int Player::UpgradeLevel(int row) const {
     const std::string title = UpgradeTitle(row);
     if (title.empty()) return 0;
     const DataManager* data = dataManager();
-    return data ? data->GetInt(title + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel) : kUnsavedUpgradeLevel;
+    return data ? data->GetIntInRange(title + UPGRADE_LEVEL_SUFFIX, kUnsavedUpgradeLevel, 0, INT32_MAX)
+                : kUnsavedUpgradeLevel;
 }
 
 int Player::StatLevel(int row) const {

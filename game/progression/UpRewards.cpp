@@ -22,11 +22,11 @@ void UpRewards::Upgrade() {
     DataManager::Transaction t(d);
     UpStats::Upgrade();
     if (!d) return;
-    d->SetInt(Player::REWARD_NB, d->GetInt(Player::REWARD_NB) + 1);
+    d->AddToInt(Player::REWARD_NB, 1);
     // The win menu is drawing rewards from the current count: the extra one waits for the next win.
     const Game* g = game();
     if (Player* p = player(); p && !(g && g->state() == Game::States::Win))
-        p->rewardsNb = d->GetInt(Player::REWARD_NB);
+        p->rewardsNb = d->GetIntInRange(Player::REWARD_NB, 0, 0, INT32_MAX);
     UpdateInfo();
 }
 

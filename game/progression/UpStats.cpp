@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -74,7 +75,7 @@ void UpStats::OnEnable() {
 int UpStats::Level() const {
     const DataManager* d = dataManager();
     if (!d || title.empty()) return kFirstLevel;
-    const int level = d->GetInt(LevelKey());
+    const int level = d->GetIntInRange(LevelKey(), kFirstLevel, kFirstLevel, INT32_MAX);
     return level > 0 ? level : kFirstLevel;
 }
 
@@ -177,7 +178,7 @@ void UpStats::Upgrade() {
         // The level and its price in one commit: a crash keeps both or neither.
         DataManager* d = dataManager();
         DataManager::Transaction t(d);
-        if (d) d->SetInt(LevelKey(), h + 1);
+        if (d) d->SetInt(LevelKey(), engine::SaturatingAdd(h, 1));
         if (Player* p = player()) {
             if (diskPriceBase != 0)
                 p->UseDisk(DiskPrice(h));

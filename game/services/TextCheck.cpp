@@ -1,5 +1,6 @@
 #include "game/services/TextCheck.h"
 
+#include "engine/core/JsonParse.h"
 #include "engine/core/World.h"
 #include "game/services/I18nManager.h"
 
@@ -136,8 +137,8 @@ void CheckTexts(engine::World& world, std::vector<std::string>& errors) {
         if (entry.path().extension() != ".json") continue;
         const fs::path rel = fs::relative(entry.path(), root);
         if (rel.begin()->string() == "Strings") continue;
-        nlohmann::json j = nlohmann::json::parse(ReadFile(entry.path()), nullptr, false);
-        if (j.is_discarded()) continue;  // the template checks report unreadable files
+        nlohmann::json j;
+        if (!engine::ParseJson(ReadFile(entry.path()), j)) continue;  // the template checks report unreadable files
         Walk(j, t, rel.generic_string(), errors);
     }
 }

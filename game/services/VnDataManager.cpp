@@ -9,7 +9,8 @@
 namespace Vornik::Toolbelt {
 
 int VnDataManager::GetTimestamp() const {
-    return static_cast<int>(world().clock().NowSeconds());
+    // Unix seconds pass the 32-bit range in 2038; from then on the stamp stays at its largest.
+    return static_cast<int>(std::min<int64_t>(world().clock().NowSeconds(), INT32_MAX));
 }
 
 void VnDataManager::Wake() {
@@ -19,8 +20,7 @@ void VnDataManager::Wake() {
 }
 
 void VnDataManager::Increment(const char* key, const std::vector<int>& milestones, const char* eventSuffix) {
-    const int value = GetInt(key) + 1;
-    SetInt(key, value);
+    const int value = AddToInt(key, 1);
     if (std::find(milestones.begin(), milestones.end(), value) == milestones.end()) return;
     VnManager* facade = VnManager::instance.Get();
     if (MmpManager* mmp = facade ? facade->mmpManager() : nullptr)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Saturate.h"
 #include "game/framework/ADataManager.h"
 #include "game/framework/BigNumberFormatter.h"
 
@@ -79,7 +80,7 @@ public:
     // Now as Unix seconds, from the world's clock.
     int GetTimestamp() const;
     // Seconds since the first run.
-    int GetDiffTimestamp() const { return GetTimestamp() - GetInt(TIMESTAMP); }
+    int GetDiffTimestamp() const { return engine::SaturatingSub(GetTimestamp(), GetInt(TIMESTAMP)); }
 
     // Stores the first run's time once and hands the stored notation to the formatter.
     void Wake() override;

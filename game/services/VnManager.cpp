@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "game/services/ABTestingManager.h"
@@ -156,7 +157,7 @@ int VnManager::GetPlayerGameCount() const {
 
 void VnManager::CountLaunch() {
     engine::KvStore& store = world().Service<engine::Prefs>().store();
-    const int launches = store.GetInt(PLAYER_LAUNCH_COUNT, 0) + 1;
+    const int launches = engine::SaturatingAdd(store.GetInt(PLAYER_LAUNCH_COUNT, 0), 1);
     store.SetInt(PLAYER_LAUNCH_COUNT, launches);
     if (launches != LAUNCH_MILESTONE) return;
     if (MmpManager* mmp = mmpManager())
@@ -206,7 +207,7 @@ void VnManager::OnGameStarted(int level) {
     _hasGameStarted = true;
     if (AnalyticsManager* a = analyticsManager()) a->OnGameStarted(level);
     engine::KvStore& store = world().Service<engine::Prefs>().store();
-    store.SetInt(PLAYER_GAME_COUNT, store.GetInt(PLAYER_GAME_COUNT, 0) + 1);
+    store.SetInt(PLAYER_GAME_COUNT, engine::SaturatingAdd(store.GetInt(PLAYER_GAME_COUNT, 0), 1));
 }
 
 void VnManager::OnGameFinished(bool levelComplete, float score) {

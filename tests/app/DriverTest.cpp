@@ -40,6 +40,14 @@ TEST_F(DriverTest, BadRequestsAreAnsweredAndTheSessionGoesOn) {
         {R"({"cmd":"clock","setUtc":"tomorrow"})", "badRequest"},
         {R"({"cmd":"pause","paused":"yes"})", "badRequest"},
         {R"({"cmd":"log","since":"x"})", "badRequest"},
+        {"[1e400]", "badRequest"},
+        {R"({"cmd":"clock","advanceSeconds":1e300})", "badRequest"},
+        {R"({"cmd":"clock","advanceSeconds":5e15})", "badRequest"},
+        {R"({"cmd":"clock","advanceSeconds":-1e11})", "badRequest"},
+        {R"({"cmd":"clock","setUtc":"1969-12-31T23:59:59Z"})", "badRequest"},
+        {R"({"cmd":"clock","setUtc":"9999-12-31T23:59:59-01:00"})", "badRequest"},
+        {R"({"cmd":"pointer","action":"down","x":1e300,"y":10})", "badRequest"},
+        {R"({"cmd":"drag","from":[0,0],"to":[-1e39,0]})", "badRequest"},
     };
     for (const auto& c : cases) {
         json r = Ask(c.line);
@@ -52,6 +60,25 @@ TEST_F(DriverTest, BadRequestsAreAnsweredAndTheSessionGoesOn) {
     EXPECT_EQ(hello["id"], "h1");
     EXPECT_EQ(hello["protocol"], 1);
     EXPECT_EQ(Ask(R"({"cmd":"nope","id":9})")["id"], 9);  // ids are echoed on errors too
+}
+
+TEST_F(DriverTest, DeepRequestsAreRefusedAndTheClockStaysWithinItsYears) {
+    // Nested far past any stack, in the request itself, in an echoed id, in an object path.
+    const std::string deep = std::string(70000, '[') + std::string(70000, ']');
+    for (const std::string& line :
+         {deep, R"({"cmd":"hello","id":)" + deep + "}", R"({"cmd":"objects","under":)" + deep + "}"}) {
+        json r = Ask(line);
+        EXPECT_EQ(r["code"], "badRequest");
+    }
+    // Refused moves leave the clock where it was; the last accepted second is 9999's last.
+    const std::string before = Ask(R"({"cmd":"clock","get":true})")["utc"];
+    EXPECT_EQ(Ask(R"({"cmd":"clock","advanceSeconds":5e15})")["code"], "badRequest");
+    EXPECT_EQ(Ask(R"({"cmd":"clock","get":true})")["utc"], before);
+    EXPECT_EQ(Ask(R"({"cmd":"clock","setUtc":"9999-12-31T23:59:59Z"})")["utc"], "9999-12-31T23:59:59Z");
+    EXPECT_EQ(Ask(R"({"cmd":"clock","advanceSeconds":1})")["code"], "badRequest");
+    EXPECT_TRUE(Ask(R"({"cmd":"advance","seconds":1})")["ok"].get<bool>());
+    EXPECT_EQ(Ask(R"({"cmd":"clock","setUtc":"1970-01-01T00:00:00Z"})")["utc"], "1970-01-01T00:00:00Z");
+    EXPECT_TRUE(Ask(R"({"cmd":"advance","seconds":1})")["ok"].get<bool>());  // frames run at both ends
 }
 
 TEST_F(DriverTest, AdvanceRunsFixedFramesAndTheClockMoves) {

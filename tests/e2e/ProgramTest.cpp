@@ -30,8 +30,10 @@ TEST(ProgramTest, HeadlessRunEndsAndSaves) {
 }
 
 TEST(ProgramTest, BadOptionsExitWithTwo) {
-    for (const char* args : {"--bogus", "--size 10", "--size axb", "--frames -3", "--log-level loud",
-                             "--frames 1 --seconds 1", "--headless"}) {
+    for (const char* args :
+         {"--bogus", "--size 10", "--size axb", "--frames -3", "--log-level loud", "--frames 1 --seconds 1",
+          "--headless", "--seconds inf", "--seconds 1e300", "--seed -1", "--seed 18446744073709551616",
+          "--seed 7x", "--frames 1 --screenshot ''"}) {
         EXPECT_EQ(Vornik(args).code, 2) << args;
     }
     const ChildRun help = Vornik("--help");
@@ -80,6 +82,27 @@ TEST(ProgramTest, ShippedContentHasNoErrors) {
     ChildRun r = Vornik("--check-content");
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(" 0 errors"), std::string::npos) << r.out;
+}
+
+TEST(ProgramTest, ContentCheckReadsMergeItemsAndRefusesDeepRecords) {
+    testsupport::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    fs::copy(VORNIK_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    {
+        std::ofstream(content / "Items" / "Ammo9.json") << R"({"guid":"ammo-9","price":"free"})";
+        std::ofstream(content / "Items" / "Ammo10.json") << R"({"guid":"ammo-1","sprite":"Shapes/None"})";
+        const int depth = 20000;
+        std::ofstream(content / "Zombies" / "Deep.json")
+            << R"({"name":"Deep","components":[{"type":"Zombie","hp":)" << std::string(depth, '[')
+            << std::string(depth, ']') << "}]}";
+    }
+    ChildRun r = Vornik("--check-content --content " + content.string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    for (const char* expected :
+         {"Items/Ammo9.json: wrong type for 'price'", "Zombies/Deep.json: not valid JSON: nested",
+          "Items/Ammo10.json: guid: \"ammo-1\" is also the guid of Items/Ammo1",
+          "Items/Ammo10.json: sprite: no content file 'Shapes/None'"})
+        EXPECT_NE(r.out.find(expected), std::string::npos) << expected << "\n" << r.out;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The browser build played in a real browser: headless Chromium, driven over its debugging
 // protocol. Loads the page at a phone's size, sees the first frame, plays the first level to its win
-// and taps on, buys an upgrade with the mouse, reloads and finds the level, coins and upgrade kept,
+// and taps on, buys an upgrade with the mouse, hides and shows the page (the game stops, saves and
+// goes on), reloads and finds the level, coins and upgrade kept,
 // damages the stored save and finds the game going on from its backup, and checks screenshots at
 // phone and desktop sizes. Prints the page's size, the time to the first
 // frame and the frame rate of a fight (figures, not pass marks).
@@ -351,6 +352,25 @@ async function main() {
       `the program's own part of a frame: ${((f1.costMs - f0.costMs) / Math.max(1, frames)).toFixed(2)} ms on average`);
     await screenshot(page, 'phone-fight.png');
 
+    // The page hidden (another tab, the phone's home screen) stops the game and writes its save;
+    // shown again, the game goes on.
+    const setHidden = (hidden) => page.eval(`(function () {
+      if (${hidden}) Object.defineProperty(document, 'visibilityState', { get: () => 'hidden', configurable: true });
+      else delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+      return Module.vornikPage.syncs;
+    })()`);
+    const syncsBefore = await setHidden(true);
+    const hiddenAt = (await page.ask({ cmd: 'state' })).frame;
+    await sleep(1000);
+    const stillAt = (await page.ask({ cmd: 'state' })).frame;
+    check(stillAt === hiddenAt, `a hidden page runs no game frames (${hiddenAt}, then ${stillAt})`);
+    check((await page.eval('Module.vornikPage.syncs')) > syncsBefore, 'hiding the page writes the save to the browser storage');
+    await setHidden(false);
+    await sleep(1000);
+    const goesOn = (await page.ask({ cmd: 'state' })).frame;
+    check(goesOn > stillAt, `shown again, the game goes on (frame ${stillAt}, then ${goesOn})`);
+
     // What a reload must find again.
     const before = await page.ask({ cmd: 'state' });
     await page.waitFor('the save to reach the browser storage', async () => page.eval('(function(){ Module.vornikPage.syncStorage(); return true; })()'), 1000);
@@ -377,6 +397,17 @@ async function main() {
     const restored = await page.ask({ cmd: 'state' });
     check(restored.level === before.level && (await storeValue(page, 'DamageLevel')) === damage,
       `the game goes on from the backup (level ${restored.level}, damage level ${await storeValue(page, 'DamageLevel')})`);
+
+    // The smallest and the largest phone the page is made for: the game fills the screen.
+    for (const phone of [{ width: 360, height: 780 }, { width: 430, height: 932 }]) {
+      await page.send('Emulation.setDeviceMetricsOverride', { ...phone, deviceScaleFactor: 1, mobile: true });
+      await sleep(1000);
+      const img = await screenshot(page, `phone-${phone.width}x${phone.height}.png`);
+      const at = toPage(phone, 0, 0);
+      const game = regionStats(img, Math.ceil(at.x) + 2, Math.ceil(at.y) + 2, phone.width - Math.ceil(at.x) - 2, phone.height - Math.ceil(at.y) - 2);
+      check(img.width === phone.width && game.colours > 40 && game.black < 0.5,
+        `at ${phone.width}x${phone.height} the game fills the screen (${game.colours} colours, ${(game.black * 100).toFixed(0)}% black)`);
+    }
 
     // A desktop browser: the portrait screen letterboxed in the middle of a landscape page.
     await page.send('Emulation.setDeviceMetricsOverride', { ...kDesktop, deviceScaleFactor: 1, mobile: false });

@@ -34,6 +34,11 @@ TEST(ZombieRules, HitPointsAndDamageGrowWithLevelAndLoopMode) {
     }
     // Level 500: 10 + 5 × 499 = 2505, then S = 5 × 0.25 + 0.076 × (0+1+2+3+4) = 2.01 with F = 1.
     EXPECT_NEAR(Zombie::ScaledHp(10, 5, 500, false, 0.25f), 2505 + 2.01f * 2505, 0.05f);
+    // Past level ~2 million the hundreds' factor leaves the int range: it must keep growing.
+    const float at2m = Zombie::ScaledHp(10, 5, 2'000'000, false, 0.25f);
+    const float at3m = Zombie::ScaledHp(10, 5, 3'000'000, false, 0.25f);
+    EXPECT_GT(at2m, 0);
+    EXPECT_GT(at3m, at2m);
 }
 
 TEST(ZombieRules, OneRollDecidesTheCriticalTier) {

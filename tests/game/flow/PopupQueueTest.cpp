@@ -128,6 +128,18 @@ TEST_F(PopupQueueTest, DestroyedPopupsLoseTheirTurnAndTheBackKeyClosesTheOneOnSc
     EXPECT_TRUE(queue->Back());
     EXPECT_EQ(OnScreen(), Names{});
     EXPECT_EQ(queue->Current(), nullptr);
+
+    // One shown inside a hidden panel is closed all the same when it switches itself off.
+    engine::GameObject* panel = scene.world->CreateObject("panel", scene.world->Find("Canvas"));
+    panel->SetActive(false);
+    engine::GameObject* inner = scene.world->CreateObject("inner", panel);
+    engine::GameObject* after = Popup("after");
+    queue->RequestActivation(inner, PopupPriority::ShopOffer);
+    queue->RequestActivation(after, PopupPriority::ShopOffer);
+    ASSERT_EQ(queue->Current(), inner);
+    inner->SetActive(false);
+    scene.Step();
+    EXPECT_EQ(OnScreen(), Names{"after"});
 }
 
 }  // namespace

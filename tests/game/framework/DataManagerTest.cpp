@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/store/KvStore.h"
 #include "game/framework/JsonHelper.h"
 #include "game/framework/JsonPlainArray.h"
 #include "game/framework/ResourcesManager.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 using namespace Vornik;
@@ -101,6 +103,43 @@ TEST_F(DataManagerTest, SaveSignalOnlyWhenGoingToBackgroundOrQuitting) {
 TEST_F(DataManagerTest, DamagedLastConnectionReadsAsNow) {
     data->SetString(DataManager::LAST_CONNECTION, "12/31/2026 11:59:00 PM");
     EXPECT_EQ(data->GetLastConnection(), scene.world->clock().NowMs());
+}
+
+TEST_F(DataManagerTest, StoredNumbersAreReadThroughTheirRangeAndCountersSaturate) {
+    engine::KvStore& raw = scene.store();
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        int expected;
+        bool warns;
+    } cases[] = {
+        {"absent", [&] { raw.DeleteKey("N1"); }, 7, false},
+        {"in range", [&] { raw.SetInt("N1", 40); }, 40, false},
+        {"below", [&] { raw.SetInt("N1", -3); }, 1, true},
+        {"above", [&] { raw.SetInt("N1", INT32_MAX); }, 100, true},
+        {"text", [&] { raw.SetString("N1", "twelve"); }, 7, true},
+        {"a whole float", [&] { raw.SetFloat("N1", 12.0f); }, 12, false},
+        {"a fraction", [&] { raw.SetFloat("N1", 12.5f); }, 7, true},
+        {"a float past int", [&] { raw.SetFloat("N1", 1e30f); }, 7, true},
+    };
+    for (const Case& c : cases) {
+        DataManager* fresh = scene.world->CreateObject("Data")->AddComponent<DataManager>();  // warns afresh
+        c.store();
+        const int64_t mark = engine::Log::LastIndex();
+        EXPECT_EQ(fresh->GetIntInRange("N", 7, 1, 100), c.expected) << c.what;
+        EXPECT_EQ(fresh->GetIntInRange("N", 7, 1, 100), c.expected) << c.what;
+        int warnings = 0;
+        for (const engine::LogLine& l : engine::Log::Since(mark))
+            warnings += l.level == engine::LogLevel::Warn;
+        EXPECT_EQ(warnings, c.warns ? 1 : 0) << c.what;  // once per key, however often it is read
+    }
+    raw.SetInt("C1", INT32_MAX - 1);
+    EXPECT_EQ(data->AddToInt("C", 1), INT32_MAX);
+    EXPECT_EQ(data->AddToInt("C", 1), INT32_MAX);
+    raw.SetInt("LEVEL1", INT32_MAX);
+    EXPECT_EQ(data->NextLevel(), INT32_MAX);
+    raw.SetInt("MAPLEVEL1", INT32_MAX);
+    EXPECT_EQ(data->NextMapLevel(1), 1);
 }
 
 struct Slot {

@@ -138,6 +138,29 @@ TEST_F(DailyDealsTest, ARestartOnTheSameDayOffersTheSameDealsWithWhatWasBought) 
     EXPECT_FALSE(Slot(1)->bought);
 }
 
+TEST_F(DailyDealsTest, AClockSetBackADayAndForwardAgainKeepsTodaysBoughtDeal) {
+    scene.store().SetInt("Gems1", 100);
+    Load();
+    Slot(0)->bBuy.Get()->Click();
+    const std::string bought = Offered(0);
+    const auto restart = [&](const char* iso) {
+        data->SetLastConnection();
+        scene.world->Destroy(scene.world->Find("Canvas/menuShop"));
+        scene.Step();
+        SetClock(iso);
+        engine::GameObject* panel =
+            engine::Templates::Instantiate(*scene.world, "Shop/Panel", scene.world->Find("Canvas"));
+        panel->SetName("menuShop");
+        deals = panel->Find("menuItems")->GetComponent<DailyDeals>();
+        scene.Step();
+    };
+    restart("2026-12-22T13:00:00Z");
+    restart("2026-12-23T14:00:00Z");
+    EXPECT_EQ(Offered(0), bought);
+    EXPECT_TRUE(Slot(0)->bought);
+    EXPECT_FALSE(Slot(0)->bBuy.Get()->interactable());
+}
+
 TEST_F(DailyDealsTest, TheResetHourDrawsAgainEveryDayTheGameKeepsRunning) {
     scene.store().SetInt("Gems1", 100);
     Load();
@@ -345,6 +368,14 @@ TEST_F(DailyDealsTest, TheShopOfferNeverPromotesWhatThePlayerOwns) {
     EXPECT_EQ(seen, (std::set<std::string>{"PictureA", "PictureB"}));
     // The Knight owned too: neither is worth making, and the pop-up does not stay up empty.
     data->UnlockSkin("Knight");
+    o->SetActive(true);
+    scene.Step();
+    EXPECT_FALSE(o->activeSelf());
+
+    // An offer of the day's deals stands until every deal is bought.
+    Vornik::VnBehaviour::RESOURCESMANAGER.Get()->popups = {engine::TemplateRef{"Shop/PictureDeals"}};
+    EXPECT_EQ(shown(), "PictureDeals");
+    for (const auto& slot : deals->dailyDeals) slot.Get()->bought = true;
     o->SetActive(true);
     scene.Step();
     EXPECT_FALSE(o->activeSelf());

@@ -224,6 +224,32 @@ TEST_F(DailyMissionsTest, AStartBringsANewDayOnlyOnceTheResetHourHasPassedSinceT
     }
 }
 
+TEST_F(DailyMissionsTest, AClockSentYearsAheadAndBackNeverPaysTodayTwice) {
+    for (const bool inPlay : {false, true}) {
+        SCOPED_TRACE(inPlay ? "clock moved while playing" : "clock moved between starts");
+        data->DeleteKey(MenuDailyMissions::DAILIES_DAY);
+        data->DeleteKey(MenuDailyMissions::DAILIES_LEFT_DAY);
+        Open("2026-12-23T12:00:00Z");
+        Upgrades(1);
+        for (int i = 0; i < 5; ++i) game->EventZombieKilled();
+        M("Kills").Reward();
+        if (inPlay) {
+            scene.world->clock().SetNow(Utc("2100-06-01T12:00:00Z"));
+            scene.Step();
+        } else {
+            Restart("2100-06-01T12:00:00Z");
+        }
+        EXPECT_TRUE(Shown(M("Kills")));  // another day: its own missions
+        Restart("2026-12-23T13:00:00Z");
+        EXPECT_FALSE(Shown(M("Kills")));  // today's, as they were left: already collected
+        EXPECT_EQ(M("Upgrades").Progress(), 1);
+        Restart("2026-12-24T11:00:00Z");
+        EXPECT_TRUE(Shown(M("Kills")));  // and tomorrow is a new day again
+        scene.world->Destroy(root);
+        scene.Step();
+    }
+}
+
 TEST_F(DailyMissionsTest, TheResetHourPassingInPlayBringsEveryMissionBackWaiting) {
     data->SetInt(MenuDailyMissions::DAILIES_DAY, MenuDailyMissions::DayOf(Utc("2026-12-23T09:59:58Z"), 10));
     Open("2026-12-23T09:59:58Z");

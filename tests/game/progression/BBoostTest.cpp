@@ -172,6 +172,14 @@ TEST(BBoostSaved, ResumesForWhatIsLeftOfIt) {
         EXPECT_EQ(b->bBoost.Get()->interactable(), !c.runs);
         EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 10);  // nothing charged again
         EXPECT_EQ(g->boostsUsed, 0);                       // nor counted again
+        // Whatever was saved, the end now left is at most one boost away: the next start on this
+        // clock cannot run a whole boost again for free.
+        int64_t end = 0;
+        if (c.runs) {
+            ASSERT_TRUE(
+                engine::Clock::ParseIso(fresh.store().GetString(std::string(BBoost::BOOST_END) + "1"), end));
+            EXPECT_LE(end, kNow + 180'000 + 1'000);
+        }
     }
 }
 
