@@ -108,8 +108,11 @@ TEST_F(DailyDealsTest, ABatchIsPaidWithItsPriceAndTheSaveAndTheFlightsPayNothing
     Slot(1)->Buy();
     ASSERT_EQ(Summoned(), 3);
     // Credited with the gems; what flies is only its picture, through a save and to its landing.
-    for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>())
-        if (r->summoned) EXPECT_TRUE(r->paid());
+    for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>()) {
+        if (r->summoned) {
+            EXPECT_TRUE(r->paid());
+        }
+    }
     data->OnPause(true);
     scene.Step();
     EXPECT_EQ(Summoned(), 3);
