@@ -170,9 +170,9 @@ def check(report, hours):
     target("equipped weapon changes at least 3 times", wchanges >= 3, f"{wchanges} changes, last {weapons[-1] if weapons else '-'}")
     target("team changes at least 3 times", tchanges >= 3, f"{tchanges} changes, last {list(teams[-1]) if teams else '-'}")
     # Offline: 8 hours away at a level against 8 hours of play there. The play rate is the coins
-    # earned from ten levels below to ten above it, over the game time that took, brought to the
-    # level itself by the kills' growth per level; the offline pay follows the welcome-back
-    # pop-up's values in the content.
+    # earned from ten levels below to ten above it (prizes, missions and challenges included), over
+    # the game time that took, brought to the level itself by the kills' growth per level; the
+    # offline pay follows the welcome-back pop-up's values in the content.
     offline = offline_values()
     for level in (50, 300):
         by_level = {lv["level"]: lv for lv in report["levels"]}
@@ -180,7 +180,10 @@ def check(report, hours):
         if not a or not b or "flows" not in a:
             continue
         earned = 10 ** b["flows"]["coins"]["earned"] - 10 ** a["flows"]["coins"]["earned"]
-        rate = earned / max(b["gameTime"] - a["gameTime"], 1) / KILL_GROWTH ** 10
+        # With a rate growing by KILL_GROWTH a level and levels of about equal length, the twenty
+        # levels earn the level's own rate times the mean of KILL_GROWTH^k for k = -10 .. 9.
+        mean_growth = sum(KILL_GROWTH ** k for k in range(-10, 10)) / 20
+        rate = earned / max(b["gameTime"] - a["gameTime"], 1) / mean_growth
         active = rate * 8 * HOUR
         away = offline["base"] * offline["growth"] ** (level - 1) * 8 * 60
         share = away / active

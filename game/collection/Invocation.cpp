@@ -117,33 +117,24 @@ void Invocation::Update() {
     }
 }
 
-void Invocation::Wake() {
-    VnBehaviour::Wake();
-    if (DataManager* d = dataManager()) d->onSave().AddListener(this, [this] { PayWaiting(); });
-}
-
 void Invocation::EndBatch() {
     _summoning = false;
+    _batch.clear();
     rewardsNb = _rewardNbBase;
     if (Player* p = player()) p->EndPurchase(*this);
 }
 
-void Invocation::PayWaiting() {
-    if (!IsSummoning()) return;
+void Invocation::DrawAndPayBatch() {
     const DataManager* d = dataManager();
     const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
-    bool coins = false;
-    while (rewardsNb > 0) {
+    _batch.clear();
+    DataManager::Transaction t(dataManager());
+    for (int i = 0; i < rewardsNb; ++i) {
         const engine::TemplateRef reward = DrawAccepted(level);
         if (reward.IsEmpty()) break;
-        coins = ItemReward::PayAtOnce(world(), reward) || coins;
-        --rewardsNb;
+        ItemReward::PayAtOnce(world(), reward);
+        _batch.push_back({reward, _lastDrawTier});
     }
-    if (_next.IsValid()) world().StopRoutine(_next);
-    _next = {};
-    EndBatch();
-    // Coins otherwise wait for the save signal, which may have written the wallet already.
-    if (Player* p = player(); p && coins) p->Save();
 }
 
 SummonReveal* Invocation::Reveal() const {
@@ -258,27 +249,27 @@ void Invocation::Rewards() {
             mission->UpdateMission();
         }
     }
-    if (rewardsNb <= 0) {
+    if (!_summoning) DrawAndPayBatch();
+    if (rewardsNb <= 0 || _batch.empty()) {
         EndBatch();
         return;
     }
-    const DataManager* d = dataManager();
-    const int level = d ? d->GetLevel() : DataManager::DEFAULT_LEVEL;
-    const engine::TemplateRef reward = DrawAccepted(level);
-    if (reward.IsEmpty()) {
-        EndBatch();
-        return;
-    }
+    const Drawn drawn = _batch.front();
+    _batch.pop_front();
+    const engine::TemplateRef& reward = drawn.reward;
     engine::GameObject* parent = hud ? hud->rewardPos.Get() : nullptr;
     if (engine::GameObject* o =
             engine::Templates::Instantiate(world(), reward, parent ? parent : gameObject())) {
         ItemReward* item = o->GetComponent<ItemReward>();
-        if (item) item->summoned = true;
+        if (item) {
+            item->summoned = true;
+            item->MarkPaid();
+        }
         // With a reveal on screen, each prize is heard as its card turns over instead.
         if (SummonReveal* r = Reveal(); r && item && r->busy())
-            r->Add(*item, _lastDrawTier);
+            r->Add(*item, drawn.tier);
         else
-            Cue(SummonCue(_lastDrawTier));
+            Cue(SummonCue(drawn.tier));
         if (auto* rect = o->GetComponent<engine::RectTransform>())
             rect->SetAnchoredPosition(
                 RewardSlotOffset(_rewardNbBase - rewardsNb, kRewardsPerRow, kRewardSlots, kRewardSpacing));

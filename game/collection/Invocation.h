@@ -4,6 +4,7 @@
 #include "game/collection/RarityTier.h"
 #include "game/framework/VnBehaviour.h"
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -17,11 +18,12 @@ namespace Vornik {
 
 class SummonReveal;
 
-// A summon button: paid with gems or a rewarded advert, it releases a batch of rewards one after
-// the other, kRewardCadence apart (the button is busy meanwhile and takes no second payment), each drawn by
-// tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 % Nightmare; a locked tier's share goes to
-// the best open tier below it). The button's filters and the player's level decide which draws are kept; a
-// pool that can never pass them gives up after kMaxDraws draws with an error instead of drawing for ever.
+// A summon button: paid with gems or a rewarded advert, it credits a whole batch of rewards with the
+// payment and then shows them one after the other, kRewardCadence apart (the button is busy meanwhile and
+// takes no second payment), each drawn by tier (60 % Normal, 25 % Rare, 10 % Epic, 4.8 % Legendary, 0.2 %
+// Nightmare; a locked tier's share goes to the best open tier below it). The button's filters and the
+// player's level decide which draws are kept; a pool that can never pass them gives up after kMaxDraws draws
+// with an error instead of drawing for ever.
 class Invocation : public VnBehaviour {
 public:
     // Player levels from which each tier above Normal can be drawn: Normal is the best tier below
@@ -77,11 +79,7 @@ public:
     int rewardNbBase() const { return _rewardNbBase; }
     // A batch is coming out.
     bool IsSummoning() const { return _summoning; }
-    // Pays at once the rest of a batch that is coming out; the game saving does it, so prizes paid
-    // for are never lost to a quit.
-    void PayWaiting();
 
-    void Wake() override;
     void Start() override;
     void Update() override;
     void OnTextsChanged() override;
@@ -108,6 +106,14 @@ private:
     // A reward the filters accept; empty (logged) when kMaxDraws draws found none.
     engine::TemplateRef DrawAccepted(int level);
     void Summoned();
+    // Draws the whole batch and credits every prize at once, in the caller's commit (the gems'),
+    // so a game killed while the prizes come out keeps them; their pictures follow one by one.
+    void DrawAndPayBatch();
+    struct Drawn {
+        engine::TemplateRef reward;
+        RarityTier tier = RarityTier::Normal;
+    };
+    std::deque<Drawn> _batch;
     // The batch is over: the counter is ready for the next and the button takes payments again.
     void EndBatch();
 

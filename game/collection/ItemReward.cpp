@@ -75,7 +75,7 @@ bool ItemReward::PayAtOnce(engine::World& world, const engine::TemplateRef& rewa
     if (ItemReward* item = o ? o->GetComponent<ItemReward>() : nullptr) {
         item->summoned = true;
         coinsPaid = item->coins.value > 0;
-        item->Reward();
+        item->Pay();
     } else {
         engine::Log::Error("reward template \"{}\" cannot be paid: it has no ItemReward component",
                            reward.path);
@@ -162,11 +162,18 @@ void ItemReward::PayBeforeSave() {
 }
 
 void ItemReward::Reward() {
+    if (_arrived) return;
+    _arrived = true;
+    if (coins.value > 0 || gems > 0 || disks > 0) Cue("coin");
+    Pay();
+    world().Destroy(gameObject());
+}
+
+void ItemReward::Pay() {
     if (_paid) return;
     _paid = true;
     Player* p = player();
     DataManager* d = dataManager();
-    if (coins.value > 0 || gems > 0 || disks > 0) Cue("coin");
     // A prize and the wallet in one commit.
     DataManager::Transaction t(d);
     if (coins.value > 0) {
@@ -182,7 +189,6 @@ void ItemReward::Reward() {
         if (MenuGame* hud = Hud(*this))
             if (AlliesList* list = hud->alliesList.Get()) list->NewAlly(character);
     }
-    world().Destroy(gameObject());
 }
 
 }  // namespace Vornik

@@ -13,7 +13,8 @@ class World;
 namespace Vornik {
 
 // A prize on its way to the player: built from a reward template under a HUD position, it pops in,
-// waits, flies to the counter or tab where it belongs and pays itself on arrival, then goes away.
+// waits, flies to the counter or tab where it belongs and pays itself on arrival (unless it was paid
+// with its purchase, as summons and deals are, so a crash mid-flight loses nothing), then goes away.
 // It takes about 2.75 s from appearing to paying (1.75 s of waiting, 1 s of flight).
 //
 // A template normally carries one kind of prize. The destination and the payment look at the kinds
@@ -50,14 +51,19 @@ public:
 
     // Moves to the layer of departing rewards and flies to its destination.
     void GoToInventory();
-    // Pays the prize and destroys the reward. Pays once, however often it is called.
+    // The reward's arrival: pays the prize unless it was paid already, and destroys the reward.
+    // Pays once, however often it is called.
     void Reward();
+    // The prize was credited with its purchase: the reward is only its picture now, and neither its
+    // arrival nor a save pays it again.
+    void MarkPaid() { _paid = true; }
+    bool paid() const { return _paid; }
     // Where the reward flies to; null until it leaves, and for a reward that carries nothing.
     engine::GameObject* finalPos() const { return _finalPos.Get(); }
 
-    // Pays a reward template at once, without showing it: a prize that was due but whose turn to
-    // appear never came (its menu closed, the game saved). True when the prize was coins, which
-    // the caller then writes with the wallet.
+    // Pays a reward template at once, without showing it: a prize bought (paid with what bought it,
+    // in one commit), or one that was due but whose turn to appear never came (its menu closed, the
+    // game saved). True when the prize was coins.
     static bool PayAtOnce(engine::World& world, const engine::TemplateRef& reward);
 
     void Wake() override;
@@ -66,6 +72,8 @@ public:
 
 private:
     engine::GameObject* Destination() const;
+    // Credits the prize, once: no sound, no picture.
+    void Pay();
     // Reparents under `layer`, keeping the reward where it is on screen.
     void MoveUnder(engine::GameObject* layer);
 
@@ -75,6 +83,7 @@ private:
 
     engine::Ref<engine::GameObject> _finalPos;
     bool _paid = false;
+    bool _arrived = false;
 };
 
 }  // namespace Vornik

@@ -15,11 +15,11 @@
 #include "engine/ui/UiImage.h"
 #include "game/flow/Game.h"
 #include "game/flow/MenuGame.h"
+#include "game/flow/ScreenFlight.h"
 #include "game/flow/Tab.h"
 #include "game/framework/DataManager.h"
 #include "game/services/Tr.h"
 
-#include <memory>
 
 namespace Vornik {
 
@@ -231,25 +231,8 @@ void UICard::FlyCoins() {
             world().Destroy(coin);
             continue;
         }
-        rect->SetScreenPosition(from);
-        engine::Ref<engine::RectTransform> moving = rect;
-        engine::Ref<engine::RectTransform> to = goal;
-        engine::Ref<engine::GameObject> coinRef = coin;
-        engine::World* w = &world();
-        auto progress = std::make_shared<float>(0.0f);
-        engine::tween::To([progress] { return *progress; },
-                          [progress, moving, to, from](float p) {
-                              *progress = p;
-                              engine::RectTransform* m = moving.Get();
-                              engine::RectTransform* t = to.Get();
-                              if (m && t) m->SetScreenPosition(from + (t->ScreenPosition() - from) * p);
-                          },
-                          1.0f, random.Range(kCoinFlightMin, kCoinFlightMax))
-            .SetEase(engine::Ease::Linear)
-            .SetTarget(coin)
-            .OnComplete([w, coinRef] {
-                if (engine::GameObject* c = coinRef.Get()) w->Destroy(c);
-            });
+        FlyToAndVanish(*coin, *rect, *goal, from, random.Range(kCoinFlightMin, kCoinFlightMax),
+                       engine::Ease::Linear);
     }
 }
 

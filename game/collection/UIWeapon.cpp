@@ -139,9 +139,13 @@ void UIWeapon::Upgrade() {
     const bool equipped = HeroHasThisWeapon();
     if (equipped && l) PunchInfo(l->weaponInfo.Get());
     FlyCoins();
-    InvokeCallback(kCoinDelay, [this] { AddCoinByWeaponRarity(); });
     PunchCard();
-    SpendCopies();
+    {
+        // The copies spent and the coins they earn in one commit; the shower is only their picture.
+        DataManager::Transaction t(dataManager());
+        SpendCopies();
+        AddCoinByWeaponRarity();
+    }
     UpdateWeapon();
     if (equipped && l)
         if (engine::Text* t = l->weaponStats.Get()) t->SetText(WeaponStatText());

@@ -9,15 +9,14 @@ class Weapon;
 class WeaponsList;
 
 // The card of one weapon in the weapons panel. Selecting it equips the weapon on the hero and
-// remembers it under "Weapon"; upgrading it pays coins by the weapon's rarity × its new level,
-// kCoinDelay later (while the card's coin shower flies to the counter). The very first weapon
-// upgrade also equips that weapon ("FirstEquip").
+// remembers it under "Weapon"; upgrading it pays coins by the weapon's rarity × its new level, at
+// once and with the copies it spends (the card's coin shower to the counter is only a picture).
+// The very first weapon upgrade also equips that weapon ("FirstEquip").
 class UIWeapon : public UICard {
 public:
     static constexpr const char* WEAPON = "Weapon";
     static constexpr const char* FIRST_EQUIP = "FirstEquip";
     static constexpr int kWeaponsTab = 1;
-    static constexpr float kCoinDelay = 1.65f;
     // A cooldown below this counts as this in DamageRate, so an authored 0 cannot divide by zero.
     static constexpr float kMinCooldown = 0.1f;
 

@@ -17,6 +17,7 @@
 #include "game/flow/Game.h"
 #include "game/flow/MenuPortals.h"
 #include "game/flow/PopupQueue.h"
+#include "game/flow/ScreenFlight.h"
 #include "game/flow/Tab.h"
 #include "game/flow/UI_LevelProgressBar.h"
 #include "game/framework/DataManager.h"
@@ -31,7 +32,6 @@
 #include "game/services/SettingManager.h"
 #include "game/services/VnManager.h"
 
-#include <memory>
 #include <string>
 
 namespace Vornik {
@@ -218,25 +218,8 @@ void MenuGame::FlyCoinsFrom(engine::Vec2 screen, int count) {
         // the same with or without the coins.
         const engine::Vec2 from =
             screen + engine::Vec2{(static_cast<float>(i) - (count - 1) / 2.0f) * kKillCoinSpread, 0};
-        rect->SetScreenPosition(from);
-        engine::Ref<engine::RectTransform> moving = rect;
-        engine::Ref<engine::RectTransform> to = goal;
-        engine::Ref<engine::GameObject> coinRef = coin;
-        engine::World* w = &world();
-        auto progress = std::make_shared<float>(0.0f);
-        engine::tween::To([progress] { return *progress; },
-                          [progress, moving, to, from](float p) {
-                              *progress = p;
-                              engine::RectTransform* m = moving.Get();
-                              engine::RectTransform* t = to.Get();
-                              if (m && t) m->SetScreenPosition(from + (t->ScreenPosition() - from) * p);
-                          },
-                          1.0f, kKillCoinSeconds + kKillCoinStagger * static_cast<float>(i))
-            .SetEase(engine::Ease::InQuad)
-            .SetTarget(coin)
-            .OnComplete([w, coinRef] {
-                if (engine::GameObject* c = coinRef.Get()) w->Destroy(c);
-            });
+        FlyToAndVanish(*coin, *rect, *goal, from, kKillCoinSeconds + kKillCoinStagger * static_cast<float>(i),
+                       engine::Ease::InQuad);
     }
 }
 

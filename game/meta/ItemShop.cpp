@@ -170,6 +170,8 @@ void ItemShop::Buy() {
         if (!p->BuyWithGems(*this, gemPrices)) return;
         bought = true;
         if (DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>()) deals->OnSave();
+        // And what it buys: the flights below are only its picture.
+        for (int i = 0; i < nbItems; ++i) ItemReward::PayAtOnce(world(), _itemReward);
     }
     Cue("buy");
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
@@ -180,7 +182,10 @@ void ItemShop::Buy() {
     for (int i = 0; i < nbItems; ++i)
         if (engine::GameObject* o =
                 engine::Templates::Instantiate(world(), _itemReward, at ? at : gameObject()))
-            if (ItemReward* item = o->GetComponent<ItemReward>()) item->summoned = true;
+            if (ItemReward* item = o->GetComponent<ItemReward>()) {
+                item->summoned = true;
+                item->MarkPaid();
+            }
 }
 
 }  // namespace Vornik

@@ -4,7 +4,7 @@ pool entries and strings, written from the tables below.
     scripts/fight-content/roster.py content
 
 Run it after make.py (which writes the allies' characters and looks from templates.py and
-shapes.py). It is idempotent: an entry already there is replaced, never doubled. Between the early
+shapes.py) and before icons.py (which draws the new items' icons). It is idempotent: an entry already there is replaced, never doubled. Between the early
 weapons (levels 1 to 40) and the Epic tier (level 500) a player would otherwise find nothing new in
 the rosters for hours; each entry here opens at its level and hits a little harder a second than the
 one before it, so equipping the newest one is worth it. Within a weapon family (its animation) the
@@ -50,7 +50,7 @@ WEAPONS = {
                  ("Silent bolts from afar", "Des carreaux silencieux de loin"),
                  [{"type": "rect", "center": [0, -30], "size": [7, 50], "color": "#6B4A2B"},
                   {"type": "rect", "center": [0, -52], "size": [40, 5], "color": "#3A3F47"}]),
-    "Warhammer": ("Warhammer", "Rare", 390, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
+    "Warhammer": ("Warhammer", "Rare", 375, "Weapon", "MeleeHeavy", 1.3, 3.3, 1.5,
                   ("Every swing a landslide", "Chaque coup, un éboulement"),
                   [{"type": "rect", "center": [0, -40], "size": [7, 80], "color": "#4A3A2A"},
                    {"type": "rect", "center": [0, -84], "size": [40, 26], "color": "#5A616B"}]),
@@ -101,6 +101,19 @@ def write(root, rel, text):
         f.write(text)
 
 
+def key(kind, name):
+    """The string-table key of an item's name: weapon.battle_axe for BattleAxe."""
+    return f"{kind}." + re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
+
+
+def renamed(text, kind, source, name):
+    """A copy of the source item's card or reward made the new item's: its text keys and icons."""
+    text = text.replace(f'"{key(kind, source)}', f'"{key(kind, name)}')
+    for folder in ("Shapes/Icons", "Shapes/Characters"):
+        text = text.replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
+    return text
+
+
 def card_block(lines, name):
     """The lines of the card named `name` in a roster panel: from its opening line to its closing one."""
     start = next(i for i, l in enumerate(lines) if l.strip().startswith('{ "name": "%s", "components": [' % name))
@@ -125,8 +138,7 @@ def put_card(root, panel, kind, name, label, rarity, info):
     block = block.replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
     block = block.replace(f"/content/{source}/", f"/content/{name}/")
     block = block.replace(f'{{ "name": "{source}", "components"', f'{{ "name": "{name}", "components"')
-    block = re.sub(r'"(weaponInfo|characterInfo)": "[^"]*"', lambda m: f'"{m.group(1)}": "{info}"', block)
-    block = re.sub(r'("text": )"[^"]*"(, "fontSize": 36)', lambda m: f'{m.group(1)}"{label}"{m.group(2)}', block)
+    block = renamed(block, kind, source, name)
     if not block.rstrip().endswith(","):
         block += ","
     before, _ = card_block(lines, INSERT_BEFORE[(kind, rarity)])
@@ -140,7 +152,7 @@ def put_reward(root, kind, name, label, rarity):
     folder = "Weapons" if kind == "weapon" else "Characters"
     text = read(root, f"Rewards/{prefix}{source}.json")
     text = text.replace(f'"{prefix}{source}"', f'"{prefix}{name}"').replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
-    text = re.sub(r'("text": )"[^"]*"', lambda m: f'{m.group(1)}"{label}"', text, count=1)
+    text = renamed(text, kind, source, name)
     write(root, f"Rewards/{prefix}{name}.json", text)
     return f"Rewards/{prefix}{name}"
 
@@ -195,13 +207,13 @@ def build(root):
         put_weapon(root, name, row)
         put_card(root, "Weapons", "weapon", name, label, rarity, info[0])
         put_pool(root, POOL[rarity], put_reward(root, "weapon", name, label, rarity))
-        strings[f"item.{name}"] = (label, FRENCH_NAMES[name])
-        strings[f"item.{name}.info"] = info
+        strings[key("weapon", name)] = (label, FRENCH_NAMES[name])
+        strings[key("weapon", name) + ".info"] = info
     for name, (label, rarity, _unlock, info) in ALLIES.items():
         put_card(root, "Allies", "ally", name, label, rarity, info[0])
         put_pool(root, POOL[rarity], put_reward(root, "ally", name, label, rarity))
-        strings[f"item.{name}"] = (label, FRENCH_NAMES[name])
-        strings[f"item.{name}.info"] = info
+        strings[key("ally", name)] = (label, FRENCH_NAMES[name])
+        strings[key("ally", name) + ".info"] = info
     put_strings(root, strings)
 
 

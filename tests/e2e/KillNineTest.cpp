@@ -298,6 +298,33 @@ TEST_F(KillNineTest, APurchaseBurstKeepsTheWalletWhereverItIsKilled) {
         << "the bursts bought too little to test";
 }
 
+// A thirty-weapon summon killed while its prizes are still flying to the tab: the gems are spent and
+// every prize is on its card already.
+TEST_F(KillNineTest, ASummonKilledWhileItsPrizesFlyKeepsThemWithItsGems) {
+    {
+        engine::KvStore store;
+        ASSERT_TRUE(store.Open(SavePath()).Ok());
+        store.SetInt("LEVEL1", 50);
+        store.SetInt("Gems1", 500);
+        store.Close();
+    }
+    const std::vector<json> summon{Advance(0.1), Click("**/TabInvocation/bTab"), Advance(0.1),
+                                   Click("**/SummonWeapons30/bBuy"), Advance(0.3)};
+    const std::vector<json> replies = RunAndKill({"--seed", "4"}, summon, summon.size(), 0);
+    ASSERT_EQ(replies.size(), summon.size());
+    ASSERT_TRUE(replies[3].value("ok", false) && !replies[3].value("blocked", true)) << replies[3].dump();
+
+    const SavedFile now = ReadSave(SavePath());
+    ASSERT_EQ(now.integrity, "ok");
+    EXPECT_EQ(now.Int("Gems1", 0), 350);
+    // A weapon's copies sit under its name beside its level.
+    int64_t copies = 0;
+    for (const auto& [key, value] : now.ints)
+        if (key.ends_with("Level1") && !key.starts_with("LEVEL"))
+            copies += now.Int(key.substr(0, key.size() - 6) + "1", 0);
+    EXPECT_GE(copies, 30);
+}
+
 // The soak: autoplay fights and buys on its own (rewards, summons, missions...), with upgrade clicks
 // between, killed at fifty moments in a row on one save.
 TEST_F(KillNineTest, AutoplayAndPurchasesSurviveFiftyKills) {

@@ -95,7 +95,10 @@ TEST_F(InvocationTest, AGemSummonPaysThenReleasesItsBatchOneRewardAtATime) {
 
     VnBehaviour::PLAYER.Get()->AddGems(15);
     summon->Buy();
-    EXPECT_EQ(data->GetInt(Player::GEMS), 5);
+    // The price and any gem prizes of the batch are stored at once; the flights add nothing.
+    const int gems = data->GetInt(Player::GEMS);
+    EXPECT_GE(gems, 5);
+    EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), gems);
     EXPECT_EQ(Total(), 1);
     scene.Step(3);  // 0.05 s
     EXPECT_EQ(Total(), 2);
@@ -103,7 +106,10 @@ TEST_F(InvocationTest, AGemSummonPaysThenReleasesItsBatchOneRewardAtATime) {
     EXPECT_EQ(Total(), 5);
     EXPECT_EQ(summon->rewardsNb, 5);  // restored for the next summon
     for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>())
-        EXPECT_TRUE(r->summoned);
+        EXPECT_TRUE(r->summoned && r->paid());
+    scene.StepSeconds(3.5f);  // every flight has landed
+    EXPECT_EQ(Total(), 0);
+    EXPECT_EQ(data->GetInt(Player::GEMS), gems);
 }
 
 TEST_F(InvocationTest, AWeaponOnlyButtonGivesOnlyWeaponsThePlayerCanUse) {
@@ -200,19 +206,22 @@ TEST_F(BigSummonTest, TapsWhileTheBatchComesOutPayNothingAndTheButtonIsFreeAfter
     EXPECT_EQ(VnBehaviour::PLAYER.Get()->Gems(), 400);
 }
 
-TEST_F(BigSummonTest, TheGameSavingMidBatchPaysTheRestAtOnceWithTheCoinsWritten) {
+TEST_F(BigSummonTest, ThePrizesAreWrittenWithTheGemsAndNeitherASaveNorTheFlightsPayAgain) {
     big->Buy();
-    scene.StepSeconds(0.2f);
-    ASSERT_TRUE(big->IsSummoning());
-    data->OnPause(true);  // the game goes to the background: the save signal
-    EXPECT_FALSE(big->IsSummoning());
-    // Shown or not, every prize of the batch is paid and written: 30 × 5 coins per level, level 4.
+    // Before a single frame: 30 × 5 coins per level at level 4, in the commit of the 50 gems, so a
+    // game killed while the prizes come out keeps them.
     const Player* p = VnBehaviour::PLAYER.Get();
     EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);
     EXPECT_NE(data->GetString(Player::COINS).find("600"), std::string::npos)
         << data->GetString(Player::COINS);
+    EXPECT_EQ(data->GetInt(Player::GEMS), 450);
+    scene.StepSeconds(0.2f);
+    ASSERT_TRUE(big->IsSummoning());
+    data->OnPause(true);  // the game goes to the background: the save signal
     scene.StepSeconds(3.5f);
-    EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);  // nothing paid twice
+    EXPECT_FALSE(big->IsSummoning());
+    EXPECT_DOUBLE_EQ(p->Coins().value, 30 * 5 * 4);
+    EXPECT_NE(data->GetString(Player::COINS).find("600"), std::string::npos);
 }
 
 }  // namespace

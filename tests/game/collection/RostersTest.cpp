@@ -96,15 +96,17 @@ TEST_F(RostersTest, AnUpgradeReadyOffScreenLightsTheWeaponsTabBadge) {
     EXPECT_TRUE(badge->activeSelf());
 }
 
-TEST_F(RostersTest, ARareWeaponUpgradePaysItsRarityTimesTheNewLevelLater) {
+TEST_F(RostersTest, ARareWeaponUpgradePaysItsRarityTimesTheNewLevelWithTheCopiesOnce) {
     data->SetInt("RareGunLevel", 2);
     data->SetInt("RareGun", 4);
     OpenWeapons();
     Gun().Upgrade();
-    EXPECT_EQ(Value(player->Coins()), 0);
-    scene.StepSeconds(1.6f);
-    EXPECT_EQ(Value(player->Coins()), 0);
-    scene.StepSeconds(0.1f);
+    // Written with the level it buys, not when the coin shower lands.
+    EXPECT_NEAR(Value(player->Coins()), 300000, 1e-6);
+    EXPECT_EQ(data->GetInt("RareGunLevel"), 3);
+    EXPECT_NE(data->GetString(Player::COINS).find("300"), std::string::npos)
+        << data->GetString(Player::COINS);
+    scene.StepSeconds(2.5f);
     EXPECT_NEAR(Value(player->Coins()), 300000, 1e-6);
 }
 

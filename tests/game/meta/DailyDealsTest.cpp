@@ -102,15 +102,23 @@ TEST_F(DailyDealsTest, BuyingPaysOnceSendsTheBatchAndIsKeptAtOnce) {
     EXPECT_EQ(popup->text.Get()->text(), "You need 15 more gems!");
 }
 
-TEST_F(DailyDealsTest, ABatchBoughtInTheFrameTheGameSavesIsPaidWithTheSave) {
+TEST_F(DailyDealsTest, ABatchIsPaidWithItsPriceAndTheSaveAndTheFlightsPayNothingMore) {
     scene.store().SetInt("Gems1", 50);
     Load();
     Slot(1)->Buy();
     ASSERT_EQ(Summoned(), 3);
-    // Before the prizes' first frame: they pay on the save itself (and go), not 2.75 s later.
+    // Credited with the gems; what flies is only its picture, through a save and to its landing.
+    for (ItemReward* r : scene.world->Find("Canvas")->GetComponentsInChildren<ItemReward>()) {
+        if (r->summoned) {
+            EXPECT_TRUE(r->paid());
+        }
+    }
     data->OnPause(true);
     scene.Step();
+    EXPECT_EQ(Summoned(), 3);
+    scene.StepSeconds(3.5f);
     EXPECT_EQ(Summoned(), 0);
+    EXPECT_EQ(player->Gems(), 10);
 }
 
 TEST_F(DailyDealsTest, ARestartOnTheSameDayOffersTheSameDealsWithWhatWasBought) {
