@@ -349,7 +349,7 @@ bool Audio::PlayEffect(std::string_view name, float volume) {
     return true;
 }
 
-bool Audio::PlayMusic(std::string_view name, float volume) {
+bool Audio::PlayMusic(std::string_view name, float volume, bool paused) {
     Impl& m = *_impl;
     auto it = m.musics.find(name);
     if (it == m.musics.end()) {
@@ -358,17 +358,20 @@ bool Audio::PlayMusic(std::string_view name, float volume) {
     }
     m.musicPlayVolume = std::clamp(volume, 0.0f, 1.0f);
     if (m.musicName == name) {
-        if (m.musicPaused) ResumeMusic();
+        if (paused)
+            PauseMusic();
+        else if (m.musicPaused)
+            ResumeMusic();
         m.ApplyMusicVolume();
         return true;
     }
     StopMusic();
     m.musicName = std::string(name);
-    m.musicPaused = false;
+    m.musicPaused = paused;
     ++m.musicStarts;
     m.ApplyMusicVolume();
     // A track still to be made is started at the end of the frame, and not while the music is held.
-    if (m.Ready(m.musicName, it->second, false)) Mix_PlayMusic(it->second.music, -1);
+    if (!paused && m.Ready(m.musicName, it->second, false)) Mix_PlayMusic(it->second.music, -1);
     return true;
 }
 

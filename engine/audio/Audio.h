@@ -49,8 +49,10 @@ public:
     bool PlayEffect(std::string_view name, float volume = 1);
 
     // Loops the named music ("theme" is synthesised). Asking for the music already on resumes it
-    // if paused and only changes its volume otherwise. False for an unknown name.
-    bool PlayMusic(std::string_view name = "theme", float volume = 1);
+    // if paused and only changes its volume otherwise. False for an unknown name. `paused` makes it
+    // the current track without a sample of it reaching the device until ResumeMusic: starting and
+    // pausing at once would let the mixer's thread play a buffer of it in between.
+    bool PlayMusic(std::string_view name = "theme", float volume = 1, bool paused = false);
     void PauseMusic();
     void ResumeMusic();
     void StopMusic();

@@ -25,6 +25,10 @@ bool SoundManager::MusicAllowed() const {
     return !d || d->GetSoundMusic();
 }
 
+bool SoundManager::MusicHeard() const {
+    return MusicAllowed() && !_heldByAdvert && !_inBackground;
+}
+
 void SoundManager::Start() {
     // Taps are answered here, once for every button, rather than by each feature.
     world().Service<engine::ButtonTaps>().onTap.AddListener(this, [this](bool taken) {
@@ -38,7 +42,7 @@ void SoundManager::Start() {
 void SoundManager::ApplyMusic() {
     if (!_audioSourceMusics) return;
     engine::Audio& a = Audio();
-    if (MusicAllowed() && !_heldByAdvert && !_inBackground)
+    if (MusicHeard())
         a.ResumeMusic();
     else
         a.PauseMusic();
@@ -72,7 +76,8 @@ void SoundManager::PlayMusic(const std::string& song, float volume) {
         return;
     }
     if (!_audioSourceMusics) _audioSourceMusics = world().CreateObject(kMusicSourceName, gameObject());
-    a.PlayMusic(song, volume);
+    // Held from the start when it may not be heard, rather than started and paused at once.
+    a.PlayMusic(song, volume, !MusicHeard());
     ApplyMusic();
 }
 

@@ -48,6 +48,8 @@ public:
 
     // Music may be heard now.
     bool MusicAllowed() const;
+    // Allowed, and neither held by an advert nor in the background.
+    bool MusicHeard() const;
 
     void Start() override;
     void OnPause(bool paused) override;
