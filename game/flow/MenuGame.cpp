@@ -22,6 +22,9 @@
 #include "game/flow/UI_LevelProgressBar.h"
 #include "game/framework/DataManager.h"
 #include "game/framework/ResourcesManager.h"
+#include "game/merge/EnergyPopup.h"
+#include "game/merge/Item.h"
+#include "game/merge/ItemObserver.h"
 #include "game/meta/ButtonDailyMissions.h"
 #include "game/meta/MenuChallenges.h"
 #include "game/meta/Mission.h"
@@ -231,6 +234,11 @@ bool MenuGame::GoBack() {
         return true;
     }
     if (PopupQueue* q = PopupQueue::Of(*this); q && q->Back()) return true;
+    // The merge board's own dialogs, over its panel: a sale to confirm, the energy refill offer.
+    for (ItemObserver* o : gameObject()->GetComponentsInChildren<ItemObserver>())
+        if (o->CloseDialog()) return true;
+    for (EnergyPopup* p : gameObject()->GetComponentsInChildren<EnergyPopup>())
+        if (p->Close()) return true;
     Tab* home = nullptr;
     for (const engine::Ref<Tab>& ref : tabs)
         if (Tab* t = ref.Get(); t && !home && t->openByDefault && !t->locked()) home = t;

@@ -121,8 +121,9 @@ public:
     // The open unlocked tab's index in `tabs`, −1 when none is open.
     int OpenTabIndex() const;
     void OpenPopUpShop();
-    // The back key: closes the settings panel, else the pop-up on screen, else goes back to the tab
-    // that opens by default. False on the bare HUD, where it does nothing.
+    // The back key: closes the settings panel, else the pop-up on screen, else a dialog of the merge
+    // board, else goes back to the tab that opens by default. False on the bare HUD, where it does
+    // nothing.
     bool GoBack();
     // The hold-to-buy upgrade button stops the panel scrolling while it is held.
     void EnableScroll(bool enable);

@@ -68,4 +68,10 @@ void EnergyPopup::GiveEnergy(int32_t amount) {
             std::min<int64_t>(static_cast<int64_t>(e->amount()) + amount, Energy::MAX_ENERGY)));
 }
 
+bool EnergyPopup::Close() {
+    if (!gameObject()->activeInHierarchy()) return false;
+    gameObject()->SetActive(false);
+    return true;
+}
+
 }  // namespace Vornik

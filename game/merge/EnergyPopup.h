@@ -26,6 +26,8 @@ public:
     void GiveEnergy(int32_t amount);
     void Buy();
     void Watch();
+    // The back key: closes the refill offer as its close buttons do. False when it is not up.
+    bool Close();
 
     void Wake() override;
     void Update() override;

@@ -168,6 +168,13 @@ void ItemObserver::OnNo() {
     _onYes = nullptr;
 }
 
+bool ItemObserver::CloseDialog() {
+    const engine::GameObject* p = popupValidate.Get();
+    if (!p || !p->activeInHierarchy()) return false;
+    OnNo();
+    return true;
+}
+
 void ItemObserver::WriteTexts() {
     const ResourcesManager* r = resourcesManager();
     const Item* item = _item.Get();

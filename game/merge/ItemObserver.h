@@ -45,6 +45,8 @@ public:
     void Trash();
     void OnYes();
     void OnNo();
+    // The back key: a sale or a throw waiting for its yes/no is answered no. False when none is.
+    bool CloseDialog();
 
     Item* shown() const { return _item.Get(); }
     int32_t price() const { return _price; }

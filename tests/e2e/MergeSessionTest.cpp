@@ -113,4 +113,47 @@ TEST(MergeSessionTest, APlayerPlaysTheBoardAndFindsItAsLeftAndRefilledLater) {
     EXPECT_EQ(later[0]["merge"]["energyTimer"], 0.0);
 }
 
+// The back key answers the board's own dialogs as their buttons would, one at a time: a throw waiting
+// for its yes/no is answered no (the piece stays), the energy refill offer closes.
+TEST(MergeSessionTest, TheBackKeyClosesTheBoardsDialogsOneAtATime) {
+    testsupport::TempDir data;
+    Store(data.Str(), "set LEVEL1 50 --int");
+    auto active = [](const json& reply) { return reply.value("active", false); };
+    std::vector<json> play = {{{"cmd", "advance"}, {"seconds", 0.5}},
+                              {{"cmd", "click"}, {"path", "**/TabMerge/bTab"}},
+                              {{"cmd", "advance"}, {"seconds", 0.5}}};
+    auto add = [&play](std::vector<json> more) { play.insert(play.end(), more.begin(), more.end()); };
+    add(Tap(13));  // select a raw ammo piece the board starts with: it can be thrown away
+    add({{{"cmd", "state"}},
+         {{"cmd", "click"}, {"path", "**/info/content/buttons/bTrash"}},
+         {{"cmd", "inspect"}, {"path", "**/menuMerge/popupValidate"}},
+         {{"cmd", "back"}},
+         {{"cmd", "inspect"}, {"path", "**/menuMerge/popupValidate"}},
+         {{"cmd", "state"}}});
+    add(Tap(14));  // select the generator, then spend energy on it: the refill offer opens then
+    for (int i = 0; i < 3; ++i) add(Tap(14));
+    add({{{"cmd", "click"}, {"path", "**/energy/bAdd"}},
+         {{"cmd", "inspect"}, {"path", "**/menuMerge/energyRefillPopup"}},
+         {{"cmd", "back"}},
+         {{"cmd", "objects"}, {"under", "**/menuMerge/energyRefillPopup"}},
+         {{"cmd", "state"}},
+         {{"cmd", "quit"}}});
+    const std::vector<json> r = Drive(data.Str(), play);
+    ASSERT_EQ(r.size(), play.size());
+    const size_t base = 3 + Tap(13).size();
+    ASSERT_TRUE(r[base + 1].value("ok", false)) << r[base + 1].dump();
+    EXPECT_TRUE(active(r[base + 2])) << r[base + 2].dump();
+    EXPECT_TRUE(r[base + 3].value("handled", false)) << r[base + 3].dump();
+    EXPECT_FALSE(active(r[base + 4])) << "the throw was answered no";
+    EXPECT_EQ(r[base + 5]["merge"]["items"].size(), r[base]["merge"]["items"].size()) << "the piece stays";
+    EXPECT_EQ(r[base + 5]["gems"], r[base]["gems"]);
+    EXPECT_TRUE(r[base + 5]["merge"]["open"].get<bool>()) << "the board stays open under its dialog";
+    const size_t refill = base + 6 + 4 * Tap(14).size();
+    ASSERT_TRUE(r[refill].value("ok", false)) << r[refill].dump();
+    EXPECT_TRUE(active(r[refill + 1])) << r[refill + 1].dump();
+    EXPECT_TRUE(r[refill + 2].value("handled", false)) << r[refill + 2].dump();
+    EXPECT_FALSE(r[refill + 3].value("ok", true)) << "the refill offer is closed: " << r[refill + 3].dump();
+    EXPECT_TRUE(r[refill + 4]["merge"]["open"].get<bool>());
+}
+
 }  // namespace
