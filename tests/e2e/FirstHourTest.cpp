@@ -58,8 +58,11 @@ pid_t StartLongRun(const std::string& data) {
 // Waits (up to 20 s, far less in practice) until the run has won a level: the level is written at
 // once, so it is on disk while the game plays on. The level reached.
 int WaitForSecondLevel(const std::string& data) {
+    // A bound on the wait, not a measure: under the sanitizers on a small machine each look at the
+    // store starts a slow process, and the bot reaches level 2 within seconds when nothing is wrong.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     int level = 0;
-    for (int i = 0; i < 400 && level < 2; ++i) {
+    while (level < 2 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ChildRun r = Vornik("store get LEVEL1 --data " + data);
         if (r.code == 0) level = std::atoi(r.out.c_str());
