@@ -94,6 +94,7 @@ def write(root, rel, text):
 
 
 def card_block(lines, name):
+    """The lines of the card named `name` in a roster panel: from its opening line to its closing one."""
     start = next(i for i, l in enumerate(lines) if l.strip().startswith('{ "name": "%s", "components": [' % name))
     indent = len(lines[start]) - len(lines[start].lstrip())
     end = next(i for i in range(start + 1, len(lines))

@@ -14,6 +14,8 @@ import os
 import re
 import sys
 
+from icons import card_block, read, write  # the roster panels' shared file helpers
+
 # name: label, rarity, unlock level, weapon type, anim, cooldown, damage multiplier, range, info (en, fr),
 # shape primitives (drawn from the grip along -y)
 WEAPONS = {
@@ -91,16 +93,6 @@ INSERT_BEFORE = {("weapon", "Normal"): "BoStaff", ("weapon", "Rare"): "BoStaff",
 RARITY_COLOUR = {"Normal": "#8FA3B8", "Rare": "#4DA3FF"}
 
 
-def read(root, rel):
-    with open(os.path.join(root, rel), encoding="utf-8") as f:
-        return f.read()
-
-
-def write(root, rel, text):
-    with open(os.path.join(root, rel), "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def key(kind, name):
     """The string-table key of an item's name: weapon.battle_axe for BattleAxe."""
     return f"{kind}." + re.sub(r"(?<!^)(?=[A-Z])", "_", name).lower()
@@ -112,15 +104,6 @@ def renamed(text, kind, source, name):
     for folder in ("Shapes/Icons", "Shapes/Characters"):
         text = text.replace(f'"{folder}/{source}"', f'"{folder}/{name}"')
     return text
-
-
-def card_block(lines, name):
-    """The lines of the card named `name` in a roster panel: from its opening line to its closing one."""
-    start = next(i for i, l in enumerate(lines) if l.strip().startswith('{ "name": "%s", "components": [' % name))
-    indent = len(lines[start]) - len(lines[start].lstrip())
-    end = next(i for i in range(start + 1, len(lines))
-               if lines[i].startswith(" " * indent + "}") and len(lines[i]) - len(lines[i].lstrip()) == indent)
-    return start, end
 
 
 def put_card(root, panel, kind, name, label, rarity, info):
