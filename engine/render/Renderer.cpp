@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/StderrCapture.h"
 #include "engine/render/Outline.h"
+#include "engine/render/SpanFill.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Triangulate.h"
 
@@ -55,6 +56,14 @@ struct Renderer::Impl {
     // Software drawing without soft edges fills translucent shapes as rows of rectangles (see
     // AddSpans); everything else goes out as triangles.
     bool spans = false;
+    // Shapes of one colour are filled straight into the frame's pixels (see SpanFill) rather than
+    // through SDL, where the frame is a surface in memory: headless, without soft edges.
+    bool direct = false;
+    SpanFill fill;
+    SpanFill::Target frame;
+    // SDL may hold draws (text, gradients) it has been given but not yet made; they go out before
+    // the next pixel is written here, so the order of the calls is the order on screen.
+    bool sdlPending = false;
     bool vsyncActive = false;
     bool software = true;
     bool videoStarted = false;
@@ -103,6 +112,12 @@ struct Renderer::Impl {
     uint64_t nextFrame = 0;
 
     void Flush();
+    void BeforeDirect();
+    SpanFill::Box ClipBox() const;
+    static uint32_t Pack(SDL_Color c) {
+        return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+               static_cast<uint32_t>(c.g) << 8 | c.b;
+    }
     void UseBatch(Batch kind);
     void AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color);
     void AddConvexSweep(std::span<const Vec2> outline, int base);
@@ -141,14 +156,35 @@ void Renderer::Impl::Flush() {
     }
     stats.triangles += static_cast<int>(indices.size() / 3);
     ++stats.geometryBatches;
+    sdlPending = true;
     vertices.clear();
     indices.clear();
+}
+
+void Renderer::Impl::BeforeDirect() {
+    Flush();
+    if (sdlPending) SDL_RenderFlush(renderer);
+    sdlPending = false;
+}
+
+SpanFill::Box Renderer::Impl::ClipBox() const {
+    if (clips.empty()) return {0, 0, width, height};
+    const SDL_Rect& c = clips.back();
+    return {c.x, c.y, c.x + c.w, c.y + c.h};
 }
 
 // Fills an outline. `tris` indexes into it; empty means the outline is convex and is cut here.
 void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color) {
     if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
+    if (direct) {
+        BeforeDirect();
+        if (tris.empty())
+            fill.FillConvex(frame, outline, ClipBox(), Pack(c));
+        else
+            fill.FillTriangles(frame, outline, tris, ClipBox(), Pack(c));
+        return;
+    }
     if (spans && color.a < 1) {
         AddSpans(outline, c);
         return;
@@ -426,6 +462,8 @@ bool Renderer::Open(const RendererOptions& options) {
     using AA = RendererOptions::Antialias;
     m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !software);
     m.spans = software && !m.antialias;
+    m.direct = m.spans && m.surface && !SDL_MUSTLOCK(m.surface);
+    if (m.direct) m.frame = {static_cast<uint32_t*>(m.surface->pixels), m.surface->pitch / 4};
     m.software = software;
     m.open = true;
     Log::Info("renderer: {} {}x{} ({}{}{})", m.headless ? "headless" : "window", m.width, m.height,
@@ -492,6 +530,12 @@ void Renderer::BeginFrame(Color clear) {
     m.clips.clear();
     m.ApplyClip();
     SDL_Color c = ToSdl(clear);
+    if (m.direct) {
+        m.BeforeDirect();
+        c.a = 255;
+        SpanFill::FillBox(m.frame, m.ClipBox(), Impl::Pack(c));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(m.renderer);
@@ -501,6 +545,8 @@ void Renderer::EndFrame() {
     Impl& m = *_impl;
     if (!m.open) return;
     m.Flush();
+    SDL_RenderFlush(m.renderer);
+    m.sdlPending = false;
     if (m.headless) return;
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
@@ -529,7 +575,7 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     float r = std::max(0.0f, std::min({radius, rect.w * 0.5f, rect.h * 0.5f}));
     int corner = Outline::CircleSegments(r) / 4;
     Outline::AppendRoundedRect(pts, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, r, corner);
-    if (!m.spans || r <= 0 || pts.size() != static_cast<size_t>(corner + 1) * 4) {
+    if (!m.spans || m.direct || r <= 0 || pts.size() != static_cast<size_t>(corner + 1) * 4) {
         m.AddFill(pts, {}, color);
         return;
     }
@@ -639,6 +685,7 @@ void Renderer::DrawText(std::string_view text, const Rect& rect, const TextStyle
     if (!m.open || m.clipEmpty) return;
     m.Flush();
     m.text.Draw(text, rect, style, m.stats);
+    m.sdlPending = true;
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, float size, bool bold, float maxWidth) {
@@ -673,6 +720,7 @@ bool Renderer::SavePng(const std::string& path) {
         return false;
     }
     m.Flush();
+    SDL_RenderFlush(m.renderer);
     SDL_Surface* shot = m.surface;
     if (!m.headless) {
         shot = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_XRGB8888);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -175,6 +176,47 @@ TEST_F(HeadlessRenderer, TranslucentFillsBlendOnceEvenWherePiecesMeet) {
     ASSERT_EQ(inside.size(), 1u) << "one blended colour across the panel";
     EXPECT_NEAR(Image::Red(*inside.begin()), 128, 2);
     EXPECT_NEAR(Image::Red(image.At(100, 135)), 128, 2);
+}
+
+TEST_F(HeadlessRenderer, TranslucentConcaveShapeBlendsOnceAcrossItsTriangles) {
+    // A concave outline is filled as the triangles it is cut into; a shared edge filled by both
+    // neighbours would show as a darker seam, one left out as a line of background.
+    renderer.FillRect({0, 0, 200, 160}, Color::Black());
+    const Vec2 c[] = {{20, 20}, {120, 20}, {120, 50}, {60, 50}, {60, 100}, {120, 100}, {120, 130}, {20, 130}};
+    renderer.FillPolygon(c, Color(1, 1, 1, 0.5f));
+    Image image = Frame();
+    std::set<uint32_t> inside;
+    for (int y = 21; y < 129; ++y)
+        for (int x = 21; x < 59; ++x) inside.insert(image.At(x, y));
+    for (int x = 21; x < 119; ++x) inside.insert(image.At(x, 35));
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_NEAR(Image::Red(*inside.begin()), 128, 2);
+}
+
+TEST_F(HeadlessRenderer, ShapesAndTextKeepTheOrderOfTheirCalls) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    const uint32_t red = Rgb(255, 0, 0);
+    // Text over a panel shows; a panel drawn after text hides it.
+    renderer.FillRect({0, 0, 100, 160}, Color::FromBytes(255, 0, 0));
+    renderer.DrawText("WWW", {0, 40, 100, 80}, {.size = 40, .color = Color::White()});
+    renderer.DrawText("WWW", {100, 40, 100, 80}, {.size = 40, .color = Color::White()});
+    renderer.FillRect({100, 0, 100, 160}, Color::FromBytes(255, 0, 0));
+    Image image = Frame();
+    EXPECT_LT(CountWhere(image, {0, 0, 100, 160}, red), 100 * 160 - 200) << "text on the left panel";
+    EXPECT_EQ(CountWhere(image, {100, 0, 100, 160}, red), 100 * 160) << "the right panel covers its text";
+}
+
+TEST_F(HeadlessRenderer, ShapesFarOffScreenOrNotFiniteDrawOnlyWhatIsOnScreen) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    renderer.FillRect({-1e30f, -1e30f, 2e30f, 2e30f}, Color::White());  // covers the screen
+    const Vec2 bad[] = {{0, 0}, {inf, 10}, {10, nan}};
+    renderer.FillConvexPolygon(bad, Color::Black());
+    renderer.FillCircle({1e9f, 1e9f}, 50, Color::Black());
+    renderer.StrokeLine({-1e6f, 80}, {1e6f, 80}, 2, Color::FromBytes(255, 0, 0));
+    Image image = Frame();
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 0, 0)), 200 * 2) << "the line's two rows";
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 255, 255)), 200 * 158);
 }
 
 TEST_F(HeadlessRenderer, ClipsNestAndAnEmptyClipDrawsNothing) {

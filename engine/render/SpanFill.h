@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/math/Vec.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+// Fills shapes of one colour straight into a frame's pixels, a row at a time. The software
+// renderer's own triangle loop tests every pixel of a triangle's bounding box and blends through a
+// scratch surface; a run of one colour along a row is a plain fill (or one blend per pixel) here.
+// A pixel is covered when its centre lies inside the shape, with edges half-open so that pieces
+// sharing an edge (the triangles of a cut polygon) cover each pixel once. Private to the renderer.
+class SpanFill {
+public:
+    // Rows of 0xAARRGGBB (the top byte is written as 255), `stride` pixels apart.
+    struct Target {
+        uint32_t* pixels = nullptr;
+        int stride = 0;
+    };
+    // Pixels x0 <= x < x1, y0 <= y < y1.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+
+    // `argb`: straight alpha in the top byte; below 255 the colour blends over what is there.
+    void FillConvex(const Target& target, std::span<const Vec2> outline, const Box& clip, uint32_t argb);
+    // Three indices per triangle into `points`; indices out of range are the caller's to reject.
+    void FillTriangles(const Target& target, std::span<const Vec2> points, std::span<const int> triangles,
+                       const Box& clip, uint32_t argb);
+    static void FillBox(const Target& target, const Box& box, uint32_t argb);
+    // The pixels a convex outline covers would all lie inside `box` (for skipping hidden draws).
+    static Box Bounds(std::span<const Vec2> outline, const Box& clip);
+
+private:
+    std::vector<float> _lo, _hi;
+};
+
+}  // namespace engine
