@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 #include "engine/store/Prefs.h"
@@ -132,6 +133,9 @@ void BM_DrawGameScreen(benchmark::State& state) {
     }
     auto& display = program.world().Service<engine::Display>();
     for (auto _ : state) display.DrawNow();
+    // Pixels written per frame, in screens: how much of the picture is drawn over again.
+    if (const engine::Renderer* r = display.renderer())
+        state.counters["screens"] = static_cast<double>(r->Stats().pixelsFilled) / (r->Width() * r->Height());
 }
 BENCHMARK(BM_DrawGameScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -45,6 +45,27 @@ Vec2 Perp(Vec2 v) {
     return {v.y, -v.x};
 }
 
+// Whether the window's renderer rasterises on the processor anyway: SDL's own software renderer, or
+// OpenGL on a software implementation (a desktop without a graphics driver, a virtual display).
+// There the engine's own fills are far cheaper than geometry taken through the GL pipeline, whose
+// rasteriser threads also compete with everything else the machine runs.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current once it exists; glGetString needs no headers this way.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -69,8 +90,11 @@ struct Renderer::Impl {
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless frame
+    SDL_Surface* surface = nullptr;  // the frame in memory: headless, or drawn in software for a window
     SDL_Texture* target = nullptr;   // windowed frame at the game's size, scaled into the window
+    // The window's own renderer when the frame is drawn in memory and only shown through it (see
+    // Open); `renderer` is then the software renderer of `surface`.
+    SDL_Renderer* presenter = nullptr;
 
     // Geometry waits here until something else must be drawn in between, so a frame of shapes is
     // a handful of SDL_RenderGeometry calls rather than one per shape. A batch holds one kind of
@@ -125,6 +149,7 @@ struct Renderer::Impl {
     void AddQuad(int x0, int y0, int x1, int y1, SDL_Color c);
     void AddFringe(std::span<const Vec2> outline, int base, Color color);
     void ApplyClip();
+    bool OpenSoftwareFrame();
     SDL_Rect Letterbox() const;
     Vec2 ToScreen(int windowX, int windowY) const;
 };
@@ -332,6 +357,22 @@ void Renderer::Impl::ApplyClip() {
         SDL_RenderSetClipRect(renderer, &clips.back());
 }
 
+// The frame is drawn into a surface in memory, exactly as headless, and shown through a streaming
+// texture of the window's renderer.
+bool Renderer::Impl::OpenSoftwareFrame() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* drawing = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!drawing) {
+        Log::Error("renderer: cannot make a {}x{} frame in memory: {}", width, height, SDL_GetError());
+        return false;
+    }
+    presenter = renderer;
+    renderer = drawing;
+    target =
+        SDL_CreateTexture(presenter, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    return true;
+}
+
 SDL_Rect Renderer::Impl::Letterbox() const {
     // The window's size in pixels: SDL_GetRendererOutputSize would answer the frame texture's
     // size while it is the render target.
@@ -440,8 +481,15 @@ bool Renderer::Open(const RendererOptions& options) {
             Close();
             return false;
         }
-        m.target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width,
-                                     m.height);
+        if (DrawsInSoftware(m.renderer) && options.antialias != RendererOptions::Antialias::On) {
+            if (!m.OpenSoftwareFrame()) {
+                Close();
+                return false;
+            }
+        } else {
+            m.target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         m.width, m.height);
+        }
         if (!m.target) {
             Log::Error("renderer: cannot make the {}x{} frame texture: {}", m.width, m.height,
                        SDL_GetError());
@@ -449,16 +497,17 @@ bool Renderer::Open(const RendererOptions& options) {
             return false;
         }
         SDL_SetTextureScaleMode(m.target, SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(m.renderer, m.target);
+        if (!m.presenter) SDL_SetRenderTarget(m.renderer, m.target);
         // SDL starts with text input on; typed text should reach the game only while a text box
         // has asked for the keyboard.
         SDL_StopTextInput();
     }
 
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m.renderer, &info);
-    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || m.headless;
-    m.vsyncActive = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_GetRendererInfo(m.presenter ? m.presenter : m.renderer, &info);
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || m.headless || m.presenter;
+    m.vsyncActive = !m.headless && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     using AA = RendererOptions::Antialias;
     m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !software);
     m.spans = software && !m.antialias;
@@ -466,9 +515,9 @@ bool Renderer::Open(const RendererOptions& options) {
     if (m.direct) m.frame = {static_cast<uint32_t*>(m.surface->pixels), m.surface->pitch / 4};
     m.software = software;
     m.open = true;
-    Log::Info("renderer: {} {}x{} ({}{}{})", m.headless ? "headless" : "window", m.width, m.height,
-              info.name ? info.name : "?", m.vsyncActive ? ", vsync" : "",
-              m.antialias ? ", antialiased" : "");
+    Log::Info("renderer: {} {}x{} ({}{}{}{})", m.headless ? "headless" : "window", m.width, m.height,
+              info.name ? info.name : "?", m.vsyncActive ? ", vsync" : "", m.antialias ? ", antialiased" : "",
+              m.presenter ? ", frame drawn in memory" : "");
 
     m.text.Init(m.renderer, Setting(options.fontPath, "VORNIK_FONT", kDefaultFont),
                 Setting(options.boldFontPath, "VORNIK_FONT_BOLD", kDefaultBoldFont));
@@ -480,6 +529,7 @@ void Renderer::Close() {
     m.text.Shutdown();
     if (m.target) SDL_DestroyTexture(m.target);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.presenter) SDL_DestroyRenderer(m.presenter);
     if (m.window) SDL_DestroyWindow(m.window);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -518,6 +568,7 @@ Vec2 Renderer::Size() const {
     return {static_cast<float>(_impl->width), static_cast<float>(_impl->height)};
 }
 const RenderStats& Renderer::Stats() const {
+    _impl->stats.pixelsFilled = _impl->fill.filled;
     return _impl->stats;
 }
 
@@ -533,7 +584,8 @@ void Renderer::BeginFrame(Color clear) {
     if (m.direct) {
         m.BeforeDirect();
         c.a = 255;
-        SpanFill::FillBox(m.frame, m.ClipBox(), Impl::Pack(c));
+        m.fill.filled = 0;
+        m.fill.FillBox(m.frame, m.ClipBox(), Impl::Pack(c));
         return;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -548,6 +600,16 @@ void Renderer::EndFrame() {
     SDL_RenderFlush(m.renderer);
     m.sdlPending = false;
     if (m.headless) return;
+    if (m.presenter) {
+        // One upload of the whole frame; the window's renderer only scales it into place.
+        SDL_UpdateTexture(m.target, nullptr, m.surface->pixels, m.surface->pitch);
+        SDL_SetRenderDrawColor(m.presenter, 0, 0, 0, 255);
+        SDL_RenderClear(m.presenter);
+        SDL_Rect box = m.Letterbox();
+        SDL_RenderCopy(m.presenter, m.target, nullptr, &box);
+        SDL_RenderPresent(m.presenter);
+        return;
+    }
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
@@ -722,7 +784,7 @@ bool Renderer::SavePng(const std::string& path) {
     m.Flush();
     SDL_RenderFlush(m.renderer);
     SDL_Surface* shot = m.surface;
-    if (!m.headless) {
+    if (!shot) {
         shot = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_XRGB8888);
         if (!shot || SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, shot->pixels,
                                           shot->pitch) != 0) {

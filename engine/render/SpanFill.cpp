@@ -15,7 +15,9 @@ int FirstCentreAtOrAfter(float v, int lo, int hi) {
     return std::clamp(static_cast<int>(std::ceil(v - 0.5f)), lo, hi);
 }
 
-void FillRow(uint32_t* row, int n, uint32_t argb) {
+}  // namespace
+
+void SpanFill::FillRow(uint32_t* row, int n, uint32_t argb) {
     const uint32_t a = argb >> 24;
     if (a == 255) {
         std::fill_n(row, n, argb);
@@ -35,12 +37,10 @@ void FillRow(uint32_t* row, int n, uint32_t argb) {
     }
 }
 
-}  // namespace
-
 void SpanFill::FillBox(const Target& target, const Box& box, uint32_t argb) {
     if (box.Empty()) return;
     for (int y = box.y0; y < box.y1; ++y)
-        FillRow(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, argb);
+        Row(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, argb);
 }
 
 SpanFill::Box SpanFill::Bounds(std::span<const Vec2> outline, const Box& clip) {
@@ -93,8 +93,8 @@ void SpanFill::FillConvex(const Target& target, std::span<const Vec2> outline, c
         const int x0 = FirstCentreAtOrAfter(_lo[k], clip.x0, clip.x1);
         const int x1 = FirstCentreAtOrAfter(_hi[k], clip.x0, clip.x1);
         if (x1 > x0)
-            FillRow(target.pixels + static_cast<ptrdiff_t>(first + static_cast<int>(k)) * target.stride + x0,
-                    x1 - x0, argb);
+            Row(target.pixels + static_cast<ptrdiff_t>(first + static_cast<int>(k)) * target.stride + x0,
+                x1 - x0, argb);
     }
 }
 

@@ -30,11 +30,20 @@ public:
     // Three indices per triangle into `points`; indices out of range are the caller's to reject.
     void FillTriangles(const Target& target, std::span<const Vec2> points, std::span<const int> triangles,
                        const Box& clip, uint32_t argb);
-    static void FillBox(const Target& target, const Box& box, uint32_t argb);
+    void FillBox(const Target& target, const Box& box, uint32_t argb);
     // The pixels a convex outline covers would all lie inside `box` (for skipping hidden draws).
     static Box Bounds(std::span<const Vec2> outline, const Box& clip);
 
+    // Pixels written since the last reset, for the frame's statistics.
+    int64_t filled = 0;
+
 private:
+    void Row(uint32_t* row, int n, uint32_t argb) {
+        filled += n;
+        FillRow(row, n, argb);
+    }
+    static void FillRow(uint32_t* row, int n, uint32_t argb);
+
     std::vector<float> _lo, _hi;
 };
 
