@@ -74,11 +74,9 @@ struct Renderer::Impl {
     bool open = false;
     bool headless = true;
     bool antialias = false;
-    // Software drawing without soft edges fills translucent shapes as rows of rectangles (see
-    // AddSpans); everything else goes out as triangles.
-    bool spans = false;
     // Shapes of one colour are filled straight into the frame's pixels (see SpanFill) rather than
-    // through SDL, where the frame is a surface in memory: headless, without soft edges.
+    // through SDL wherever the frame is a surface in memory: headless, and a window on a software
+    // rasteriser.
     bool direct = false;
     SpanFill fill;
     SpanFill::Target frame;
@@ -98,9 +96,8 @@ struct Renderer::Impl {
 
     // Geometry waits here until something else must be drawn in between, so a frame of shapes is
     // a handful of SDL_RenderGeometry calls rather than one per shape. A batch holds one kind of
-    // geometry: SDL's software renderer takes two triangles that make an upright rectangle of one
-    // colour for a rectangle, fills it blended, and leaves blending on for the rest of that call.
-    enum class Batch { Opaque, Blended, Rects };
+    // geometry: opaque or blended.
+    enum class Batch { Opaque, Blended };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     Batch batch = Batch::Opaque;
@@ -112,12 +109,6 @@ struct Renderer::Impl {
 
     std::vector<Vec2> points;  // scratch outlines
     std::vector<int> cut;      // scratch triangulation
-    struct Crossing {
-        int row;
-        float x;
-    };
-    std::vector<Crossing> crossings;  // scratch for AddSpans
-    std::vector<SDL_Rect> pending, rowSpans;
     TextRenderer text;
     RenderStats stats;
 
@@ -145,8 +136,6 @@ struct Renderer::Impl {
     void UseBatch(Batch kind);
     void AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color);
     void AddConvexSweep(std::span<const Vec2> outline, int base);
-    void AddSpans(std::span<const Vec2> outline, SDL_Color c);
-    void AddQuad(int x0, int y0, int x1, int y1, SDL_Color c);
     void AddFringe(std::span<const Vec2> outline, int base, Color color);
     void ApplyClip();
     bool OpenSoftwareFrame();
@@ -163,9 +152,10 @@ void Renderer::Impl::UseBatch(Batch kind) {
 void Renderer::Impl::Flush() {
     if (indices.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer, batch == Batch::Blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (software && batch != Batch::Rects) {
-        // Triangles that share no vertex can never be taken for a rectangle, which would switch
-        // the rest of the call to blending (see Batch).
+    if (software) {
+        // SDL's software renderer takes two triangles that make an upright rectangle of one colour
+        // for a rectangle, fills it blended, and leaves blending on for the rest of that call;
+        // triangles that share no vertex can never be taken for one.
         unshared.resize(indices.size());
         for (size_t i = 0; i < indices.size(); ++i) unshared[i] = vertices[indices[i]];
         if (sequence.size() < indices.size()) {
@@ -204,14 +194,14 @@ void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int>
     SDL_Color c = ToSdl(color);
     if (direct) {
         BeforeDirect();
-        if (tris.empty())
+        if (antialias && tris.empty())
+            fill.FillConvexSoft(frame, outline, ClipBox(), Pack(c));
+        else if (antialias)
+            fill.FillOutlineSoft(frame, outline, ClipBox(), Pack(c));
+        else if (tris.empty())
             fill.FillConvex(frame, outline, ClipBox(), Pack(c));
         else
             fill.FillTriangles(frame, outline, tris, ClipBox(), Pack(c));
-        return;
-    }
-    if (spans && color.a < 1) {
-        AddSpans(outline, c);
         return;
     }
     UseBatch(antialias || color.a < 1 ? Batch::Blended : Batch::Opaque);
@@ -223,74 +213,6 @@ void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int>
         for (int i : tris) indices.push_back(base + i);
     }
     if (antialias) AddFringe(outline, base, color);
-}
-
-// Fills the pixels whose centres lie inside the outline (even-odd, so concave outlines need no
-// cutting), as rectangles: one per run of rows that cover the same columns. This is how the
-// software renderer is fast: it tests every pixel of a triangle's bounding box and blends each
-// translucent triangle through a scratch surface of its own, while a rectangle it fills directly.
-void Renderer::Impl::AddSpans(std::span<const Vec2> outline, SDL_Color c) {
-    const int n = static_cast<int>(outline.size());
-    SDL_Rect bounds = clips.empty() ? SDL_Rect{0, 0, width, height} : clips.back();
-    const int rowLo = bounds.y, rowHi = bounds.y + bounds.h;
-    crossings.clear();
-    for (int i = 0; i < n; ++i) {
-        Vec2 p = outline[i], q = outline[(i + 1) % n];
-        if (p.y == q.y) continue;
-        if (p.y > q.y) std::swap(p, q);
-        // Rows whose centre line y + 0.5 falls in [p.y, q.y): each edge end belongs to one edge only.
-        int first = std::max(static_cast<int>(std::ceil(p.y - 0.5f)), rowLo);
-        int last = std::min(static_cast<int>(std::ceil(q.y - 0.5f)), rowHi);
-        float slope = (q.x - p.x) / (q.y - p.y);
-        for (int row = first; row < last; ++row) crossings.push_back({row, p.x + (row + 0.5f - p.y) * slope});
-    }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-        return a.row != b.row ? a.row < b.row : a.x < b.x;
-    });
-
-    // Rectangles still growing downwards, and the columns of the row that opened them.
-    pending.clear();
-    int pendingRow = -1;
-    auto flushPending = [&](int endRow) {
-        for (const SDL_Rect& r : pending) AddQuad(r.x, r.y, r.x + r.w, endRow, c);
-        pending.clear();
-    };
-    size_t i = 0;
-    while (i < crossings.size()) {
-        int row = crossings[i].row;
-        rowSpans.clear();
-        size_t j = i;
-        while (j < crossings.size() && crossings[j].row == row) ++j;
-        for (size_t k = i; k + 1 < j; k += 2) {
-            int x0 = std::max(static_cast<int>(std::ceil(crossings[k].x - 0.5f)), bounds.x);
-            int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1].x - 0.5f)), bounds.x + bounds.w);
-            if (x1 > x0) rowSpans.push_back({x0, row, x1 - x0, 1});
-        }
-        bool same = row == pendingRow + 1 && rowSpans.size() == pending.size();
-        for (size_t k = 0; same && k < pending.size(); ++k)
-            same = rowSpans[k].x == pending[k].x && rowSpans[k].w == pending[k].w;
-        if (!same) {
-            flushPending(pendingRow + 1);
-            pending = rowSpans;
-        }
-        pendingRow = row;
-        i = j;
-    }
-    flushPending(pendingRow + 1);
-}
-
-// A rectangle as the two triangles SDL's software renderer recognises: split along the top-left
-// to bottom-right diagonal, in a batch of rectangles only.
-void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
-    UseBatch(Batch::Rects);
-    int base = static_cast<int>(vertices.size());
-    float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
-    float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-    vertices.push_back({{fx0, fy0}, c, {0, 0}});
-    vertices.push_back({{fx1, fy0}, c, {0, 0}});
-    vertices.push_back({{fx1, fy1}, c, {0, 0}});
-    vertices.push_back({{fx0, fy1}, c, {0, 0}});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // Cuts a convex outline top to bottom, each triangle spanning only the rows between two
@@ -481,7 +403,7 @@ bool Renderer::Open(const RendererOptions& options) {
             Close();
             return false;
         }
-        if (DrawsInSoftware(m.renderer) && options.antialias != RendererOptions::Antialias::On) {
+        if (DrawsInSoftware(m.renderer)) {
             if (!m.OpenSoftwareFrame()) {
                 Close();
                 return false;
@@ -509,9 +431,10 @@ bool Renderer::Open(const RendererOptions& options) {
     m.vsyncActive = !m.headless && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
                     (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     using AA = RendererOptions::Antialias;
-    m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !software);
-    m.spans = software && !m.antialias;
-    m.direct = m.spans && m.surface && !SDL_MUSTLOCK(m.surface);
+    // Soft edges cost little when the engine fills the shapes itself, so a window has them however
+    // it draws; headless pictures stay hard-edged unless asked, so their colours are exact.
+    m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !m.headless);
+    m.direct = software && m.surface && !SDL_MUSTLOCK(m.surface);
     if (m.direct) m.frame = {static_cast<uint32_t*>(m.surface->pixels), m.surface->pitch / 4};
     m.software = software;
     m.open = true;
@@ -637,25 +560,7 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     float r = std::max(0.0f, std::min({radius, rect.w * 0.5f, rect.h * 0.5f}));
     int corner = Outline::CircleSegments(r) / 4;
     Outline::AppendRoundedRect(pts, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, r, corner);
-    if (!m.spans || m.direct || r <= 0 || pts.size() != static_cast<size_t>(corner + 1) * 4) {
-        m.AddFill(pts, {}, color);
-        return;
-    }
-    // As pixel rows, a rounded rectangle would be a rectangle per row of its corners, each as
-    // wide as the panel. Cut it into a full-height middle and two narrow ends instead.
-    const int q = corner + 1;  // points per corner, in the order +x+y, -x+y, -x-y, +x-y
-    std::vector<Vec2> side;
-    side.reserve(q * 2);
-    side.assign(pts.begin() + q, pts.begin() + 3 * q);  // the left end: two corners
-    std::vector<Vec2> right(pts.begin() + 3 * q, pts.end());
-    right.insert(right.end(), pts.begin(), pts.begin() + q);
-    const Vec2 middle[4] = {{rect.x + r, rect.y},
-                            {rect.x + rect.w - r, rect.y},
-                            {rect.x + rect.w - r, rect.y + rect.h},
-                            {rect.x + r, rect.y + rect.h}};
-    m.AddFill(side, {}, color);
-    m.AddFill(middle, {}, color);
-    m.AddFill(right, {}, color);
+    m.AddFill(pts, {}, color);
 }
 
 void Renderer::FillCircle(Vec2 center, float radius, Color color) {

@@ -31,6 +31,13 @@ public:
     void FillTriangles(const Target& target, std::span<const Vec2> points, std::span<const int> triangles,
                        const Box& clip, uint32_t argb);
     void FillBox(const Target& target, const Box& box, uint32_t argb);
+
+    // The same with soft edges: each pixel takes the share of it the shape covers (four rows of
+    // samples a pixel, exact across each). A convex outline's inside is filled as above; only the
+    // pixels along its edges are weighed.
+    void FillConvexSoft(const Target& target, std::span<const Vec2> outline, const Box& clip, uint32_t argb);
+    // Any simple outline (even-odd), weighing every pixel of its bounds: for the small concave ones.
+    void FillOutlineSoft(const Target& target, std::span<const Vec2> outline, const Box& clip, uint32_t argb);
     // The pixels a convex outline covers would all lie inside `box` (for skipping hidden draws).
     static Box Bounds(std::span<const Vec2> outline, const Box& clip);
 
@@ -43,6 +50,17 @@ private:
         FillRow(row, n, argb);
     }
     static void FillRow(uint32_t* row, int n, uint32_t argb);
+    // One pixel at `share` (0..1) of the colour's alpha.
+    void Weighed(uint32_t* pixel, float share, uint32_t argb);
+    // Crossings of the outline with the sample lines of rows [first, last), kSamples a row.
+    bool SampleRows(std::span<const Vec2> outline, const Box& clip, int& first, int& last);
+
+    std::vector<float> _cover;
+    struct Crossing {
+        int line;
+        float x;
+    };
+    std::vector<Crossing> _crossings;
 
     std::vector<float> _lo, _hi;
 };

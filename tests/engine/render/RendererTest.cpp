@@ -219,6 +219,45 @@ TEST_F(HeadlessRenderer, ShapesFarOffScreenOrNotFiniteDrawOnlyWhatIsOnScreen) {
     EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 255, 255)), 200 * 158);
 }
 
+// Soft edges as a window draws them: the pixels along an edge take the share of them the shape
+// covers, the inside keeps its exact colour, and a concave outline shows no seam where it is cut.
+TEST(RendererFrame, SoftEdgesWeighEdgePixelsAndLeaveInsidesExact) {
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 200;
+    options.height = 160;
+    options.antialias = RendererOptions::Antialias::On;
+    ASSERT_TRUE(renderer.Open(options));
+    ASSERT_TRUE(renderer.IsAntialiased());
+    renderer.BeginFrame(Color::Black());
+    renderer.FillRect({10.5f, 10, 40, 40}, Color::White());  // a half-covered column at x = 10
+    const Vec2 c[] = {{80, 20},   {180, 20},  {180, 50},  {120, 50},
+                      {120, 100}, {180, 100}, {180, 130}, {80, 130}};
+    renderer.FillPolygon(c, Color(1, 1, 1, 0.5f));
+    renderer.FillCircle({40, 110}, 30.3f, Color::FromBytes(0, 255, 0));
+    renderer.EndFrame();
+    Image image;
+    ASSERT_TRUE(renderer.ReadPixels(image));
+
+    EXPECT_EQ(image.At(30, 30), Rgb(255, 255, 255));
+    EXPECT_NEAR(Image::Red(image.At(10, 30)), 128, 3) << "half the pixel is covered";
+    EXPECT_EQ(image.At(9, 30), Rgb(0, 0, 0));
+    EXPECT_NEAR(Image::Red(image.At(50, 30)), 128, 3) << "the right edge at 50.5 too";
+
+    std::set<uint32_t> inside;
+    for (int y = 21; y < 129; ++y)
+        for (int x = 81; x < 119; ++x) inside.insert(image.At(x, y));
+    EXPECT_EQ(inside.size(), 1u) << "one blended colour, no seam along the cuts";
+
+    EXPECT_EQ(image.At(40, 110), Rgb(0, 255, 0));
+    int partial = 0;
+    for (int x = 0; x < 80; ++x) {
+        const int g = Image::Green(image.At(x, 110));
+        partial += g > 0 && g < 255;
+    }
+    EXPECT_EQ(partial, 2) << "one weighed pixel at each end of the circle's middle row";
+}
+
 TEST_F(HeadlessRenderer, ClipsNestAndAnEmptyClipDrawsNothing) {
     renderer.PushClip({0, 0, 100, 160});
     renderer.PushClip({50, 0, 100, 80});  // intersects to x 50..100, y 0..80
