@@ -83,6 +83,10 @@ struct Renderer::Impl {
     // SDL may hold draws (text, gradients) it has been given but not yet made; they go out before
     // the next pixel is written here, so the order of the calls is the order on screen.
     bool sdlPending = false;
+    // The frame's clear waits for the first draw: most frames start with a rectangle over the whole
+    // screen (the camera's background), which makes it a screen of pixels written for nothing.
+    bool clearPending = false;
+    uint32_t clearColor = 0;
     bool vsyncActive = false;
     bool software = true;
     bool videoStarted = false;
@@ -128,6 +132,11 @@ struct Renderer::Impl {
 
     void Flush();
     void BeforeDirect();
+    void ResolveClear() {
+        if (!clearPending) return;
+        clearPending = false;
+        fill.FillBox(frame, {0, 0, width, height}, clearColor);
+    }
     SpanFill::Box ClipBox() const;
     static uint32_t Pack(SDL_Color c) {
         return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
@@ -194,6 +203,7 @@ void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int>
     SDL_Color c = ToSdl(color);
     if (direct) {
         BeforeDirect();
+        ResolveClear();
         if (antialias && tris.empty())
             fill.FillConvexSoft(frame, outline, ClipBox(), Pack(c));
         else if (antialias)
@@ -508,7 +518,8 @@ void Renderer::BeginFrame(Color clear) {
         m.BeforeDirect();
         c.a = 255;
         m.fill.filled = 0;
-        m.fill.FillBox(m.frame, m.ClipBox(), Impl::Pack(c));
+        m.clearPending = true;
+        m.clearColor = Impl::Pack(c);
         return;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -519,6 +530,7 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     if (!m.open) return;
+    m.ResolveClear();
     m.Flush();
     SDL_RenderFlush(m.renderer);
     m.sdlPending = false;
@@ -545,6 +557,10 @@ void Renderer::EndFrame() {
 
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (rect.w <= 0 || rect.h <= 0) return;
+    Impl& m = *_impl;
+    if (m.clearPending && m.clips.empty() && color.a >= 1 && rect.x <= 0 && rect.y <= 0 &&
+        rect.x + rect.w >= m.width && rect.y + rect.h >= m.height)
+        m.clearPending = false;
     const Vec2 quad[4] = {{rect.x, rect.y},
                           {rect.x + rect.w, rect.y},
                           {rect.x + rect.w, rect.y + rect.h},
@@ -612,6 +628,7 @@ void Renderer::StrokeLine(Vec2 a, Vec2 b, float thickness, Color color) {
 void Renderer::FillTriangles(std::span<const Vertex> vertices) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty || vertices.size() < 3) return;
+    m.ResolveClear();
     bool translucent = m.antialias || std::any_of(vertices.begin(), vertices.end(),
                                                   [](const Vertex& v) { return v.color.a < 1; });
     m.UseBatch(translucent ? Impl::Batch::Blended : Impl::Batch::Opaque);
@@ -650,6 +667,7 @@ void Renderer::PopClip() {
 void Renderer::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty) return;
+    m.ResolveClear();
     m.Flush();
     m.text.Draw(text, rect, style, m.stats);
     m.sdlPending = true;
@@ -667,6 +685,7 @@ float Renderer::LineHeight(float size, bool bold) {
 bool Renderer::ReadPixels(Image& out) {
     Impl& m = *_impl;
     if (!m.open) return false;
+    m.ResolveClear();
     m.Flush();
     out.width = m.width;
     out.height = m.height;
@@ -686,6 +705,7 @@ bool Renderer::SavePng(const std::string& path) {
         Log::Error("screenshot {} not written: the renderer is not open", path);
         return false;
     }
+    m.ResolveClear();
     m.Flush();
     SDL_RenderFlush(m.renderer);
     SDL_Surface* shot = m.surface;
