@@ -58,22 +58,37 @@ bool SpanFill::SampleRows(std::span<const Vec2> outline, const Box& clip, int& f
     last = CeilIn(bottom, clip.y0, clip.y1);
     if (last <= first) return false;
     const int lines0 = first * kSamples, lines1 = last * kSamples;
-    _crossings.clear();
-    for (int i = 0; i < n; ++i) {
-        Vec2 p = outline[i], q = outline[(i + 1) % n];
-        if (p.y == q.y) continue;
-        if (p.y > q.y) std::swap(p, q);
-        // Sample line k lies at y = (k + 0.5) / kSamples; those in [p.y, q.y) cross this edge.
-        const int from = FirstCentreAtOrAfter(p.y * kSamples, lines0, lines1);
-        const int to = FirstCentreAtOrAfter(q.y * kSamples, lines0, lines1);
-        const float slope = (q.x - p.x) / (q.y - p.y);
-        for (int k = from; k < to; ++k)
-            _crossings.push_back({k, p.x + ((static_cast<float>(k) + 0.5f) * kSampleWeight - p.y) * slope});
+    const size_t lines = static_cast<size_t>(lines1 - lines0);
+    // Two passes over the edges: count the crossings of each line, then place them, so no sort of
+    // the whole shape is needed.
+    _lineStart.assign(lines + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = outline[i], q = outline[(i + 1) % n];
+            if (p.y == q.y) continue;
+            if (p.y > q.y) std::swap(p, q);
+            // Sample line k lies at y = (k + 0.5) / kSamples; those in [p.y, q.y) cross this edge.
+            const int from = FirstCentreAtOrAfter(p.y * kSamples, lines0, lines1);
+            const int to = FirstCentreAtOrAfter(q.y * kSamples, lines0, lines1);
+            if (pass == 0) {
+                for (int k = from; k < to; ++k) ++_lineStart[static_cast<size_t>(k - lines0) + 1];
+                continue;
+            }
+            const float slope = (q.x - p.x) / (q.y - p.y);
+            for (int k = from; k < to; ++k)
+                _xs[static_cast<size_t>(_lineStart[static_cast<size_t>(k - lines0)]++)] =
+                    p.x + ((static_cast<float>(k) + 0.5f) * kSampleWeight - p.y) * slope;
+        }
+        if (pass == 0) {
+            for (size_t k = 0; k < lines; ++k) _lineStart[k + 1] += _lineStart[k];
+            if (_lineStart[lines] == 0) return false;
+            _xs.resize(static_cast<size_t>(_lineStart[lines]));
+        }
     }
-    std::sort(_crossings.begin(), _crossings.end(), [](const Crossing& a, const Crossing& b) {
-        return a.line != b.line ? a.line < b.line : a.x < b.x;
-    });
-    return !_crossings.empty();
+    // Placing left each line's start at the next one's: move them back.
+    for (size_t k = lines; k > 0; --k) _lineStart[k] = _lineStart[k - 1];
+    _lineStart[0] = 0;
+    return true;
 }
 
 void SpanFill::FillConvexSoft(const Target& target, std::span<const Vec2> outline, const Box& clip,
@@ -81,34 +96,35 @@ void SpanFill::FillConvexSoft(const Target& target, std::span<const Vec2> outlin
     int first = 0, last = 0;
     if (!SampleRows(outline, clip, first, last)) return;
     const float cx0 = static_cast<float>(clip.x0), cx1 = static_cast<float>(clip.x1);
-    size_t c = 0;
     for (int row = first; row < last; ++row) {
-        // Each sample line of a convex outline crosses it twice (or not at all).
+        // A sample line crosses a convex outline twice (or not at all): its span runs between the
+        // outermost crossings.
         float l[kSamples], r[kSamples];
         int lines = 0;
         float lo = cx1, hi = cx0, inLo = cx0, inHi = cx1;
         for (int k = 0; k < kSamples; ++k) {
-            const int line = row * kSamples + k;
-            while (c < _crossings.size() && _crossings[c].line < line) ++c;
-            size_t e = c;
-            while (e < _crossings.size() && _crossings[e].line == line) ++e;
-            if (e - c >= 2) {
-                l[lines] = std::clamp(_crossings[c].x, cx0, cx1);
-                r[lines] = std::clamp(_crossings[e - 1].x, cx0, cx1);
-                lo = std::min(lo, l[lines]);
-                hi = std::max(hi, r[lines]);
-                inLo = std::max(inLo, l[lines]);
-                inHi = std::min(inHi, r[lines]);
-                ++lines;
+            const size_t line = static_cast<size_t>((row - first) * kSamples + k);
+            const int b = _lineStart[line], e = _lineStart[line + 1];
+            if (e - b < 2) continue;
+            float x0 = _xs[static_cast<size_t>(b)], x1 = x0;
+            for (int j = b + 1; j < e; ++j) {
+                x0 = std::min(x0, _xs[static_cast<size_t>(j)]);
+                x1 = std::max(x1, _xs[static_cast<size_t>(j)]);
             }
-            c = e;
+            l[lines] = std::clamp(x0, cx0, cx1);
+            r[lines] = std::clamp(x1, cx0, cx1);
+            lo = std::min(lo, l[lines]);
+            hi = std::max(hi, r[lines]);
+            inLo = std::max(inLo, l[lines]);
+            inHi = std::min(inHi, r[lines]);
+            ++lines;
         }
         if (lines == 0 || !(hi > lo)) continue;
         uint32_t* pixels = target.pixels + static_cast<ptrdiff_t>(row) * target.stride;
         // Pixels every sample line covers whole are inside; the rest are weighed.
         int solid0 = CeilIn(inLo, clip.x0, clip.x1), solid1 = FloorIn(inHi, clip.x0, clip.x1);
-        if (lines < kSamples || solid1 <= solid0) solid0 = solid1 = CeilIn(hi, clip.x0, clip.x1);
         const int x0 = FloorIn(lo, clip.x0, clip.x1), x1 = CeilIn(hi, clip.x0, clip.x1);
+        if (lines < kSamples || solid1 <= solid0) solid0 = solid1 = x1;
         auto weigh = [&](int x) {
             float share = 0;
             for (int k = 0; k < lines; ++k) share += Overlap(x, l[k], r[k]);
@@ -126,34 +142,60 @@ void SpanFill::FillOutlineSoft(const Target& target, std::span<const Vec2> outli
     if (!SampleRows(outline, clip, first, last)) return;
     const float cx0 = static_cast<float>(clip.x0), cx1 = static_cast<float>(clip.x1);
     float left = cx1, right = cx0;
-    for (const Crossing& k : _crossings) {
-        left = std::min(left, std::clamp(k.x, cx0, cx1));
-        right = std::max(right, std::clamp(k.x, cx0, cx1));
+    for (float x : _xs) {
+        left = std::min(left, std::clamp(x, cx0, cx1));
+        right = std::max(right, std::clamp(x, cx0, cx1));
     }
     const int x0 = FloorIn(left, clip.x0, clip.x1), x1 = CeilIn(right, clip.x0, clip.x1);
     if (x1 <= x0) return;
-    size_t c = 0;
+    const size_t width = static_cast<size_t>(x1 - x0);
     for (int row = first; row < last; ++row) {
-        _cover.assign(static_cast<size_t>(x1 - x0), 0.0f);
+        _cover.assign(width, 0.0f);
+        _whole.assign(width + 1, 0);
         bool any = false;
         for (int k = 0; k < kSamples; ++k) {
-            const int line = row * kSamples + k;
-            while (c < _crossings.size() && _crossings[c].line < line) ++c;
-            size_t e = c;
-            while (e < _crossings.size() && _crossings[e].line == line) ++e;
-            for (size_t j = c; j + 1 < e; j += 2) {
-                const float l = std::clamp(_crossings[j].x, cx0, cx1),
-                            r = std::clamp(_crossings[j + 1].x, cx0, cx1);
-                for (int x = FloorIn(l, x0, x1); x < CeilIn(r, x0, x1); ++x)
-                    _cover[static_cast<size_t>(x - x0)] += Overlap(x, l, r);
+            const size_t line = static_cast<size_t>((row - first) * kSamples + k);
+            float* xs = _xs.data() + _lineStart[line];
+            float* end = _xs.data() + _lineStart[line + 1];
+            std::sort(xs, end);  // a handful: the outline's crossings of one line
+            for (; xs + 1 < end; xs += 2) {
+                const float l = std::clamp(xs[0], cx0, cx1), r = std::clamp(xs[1], cx0, cx1);
+                if (!(r > l)) continue;
                 any = true;
+                const int a = CeilIn(l, x0, x1), b = FloorIn(r, x0, x1);
+                if (b > a) {
+                    // Whole pixels in between count as steps; the two ends by their shares.
+                    ++_whole[static_cast<size_t>(a - x0)];
+                    --_whole[static_cast<size_t>(b - x0)];
+                    if (a > x0 && static_cast<float>(a) > l)
+                        _cover[static_cast<size_t>(a - 1 - x0)] += static_cast<float>(a) - l;
+                    if (b < x1 && r > static_cast<float>(b))
+                        _cover[static_cast<size_t>(b - x0)] += r - static_cast<float>(b);
+                } else {
+                    for (int x = FloorIn(l, x0, x1); x < CeilIn(r, x0, x1); ++x)
+                        _cover[static_cast<size_t>(x - x0)] += Overlap(x, l, r);
+                }
             }
-            c = e;
         }
         if (!any) continue;
         uint32_t* pixels = target.pixels + static_cast<ptrdiff_t>(row) * target.stride;
-        for (int x = x0; x < x1; ++x) {
-            const float share = _cover[static_cast<size_t>(x - x0)] * kSampleWeight;
+        int whole = 0, run = -1;
+        for (int x = x0; x <= x1; ++x) {
+            bool solid = false;
+            float share = 0;
+            if (x < x1) {
+                whole += _whole[static_cast<size_t>(x - x0)];
+                solid = whole == kSamples;
+                share = (static_cast<float>(whole) + _cover[static_cast<size_t>(x - x0)]) * kSampleWeight;
+            }
+            if (solid) {
+                if (run < 0) run = x;
+                continue;
+            }
+            if (run >= 0) {
+                Row(pixels + run, x - run, argb);
+                run = -1;
+            }
             if (share > 0) Weighed(pixels + x, share, argb);
         }
     }

@@ -52,15 +52,15 @@ private:
     static void FillRow(uint32_t* row, int n, uint32_t argb);
     // One pixel at `share` (0..1) of the colour's alpha.
     void Weighed(uint32_t* pixel, float share, uint32_t argb);
-    // Crossings of the outline with the sample lines of rows [first, last), kSamples a row.
+    // Where the outline crosses the sample lines of rows [first, last), kSamples a row: the
+    // crossings of line k (counted from the first row's) are _xs[_lineStart[k]] up to
+    // _xs[_lineStart[k + 1]], in no order.
     bool SampleRows(std::span<const Vec2> outline, const Box& clip, int& first, int& last);
 
-    std::vector<float> _cover;
-    struct Crossing {
-        int line;
-        float x;
-    };
-    std::vector<Crossing> _crossings;
+    std::vector<int> _lineStart;
+    std::vector<float> _xs;
+    std::vector<float> _cover;  // a row's partly covered shares, one per pixel
+    std::vector<int> _whole;    // a row's wholly covered sample lines, as steps up and down
 
     std::vector<float> _lo, _hi;
 };
