@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -43,6 +44,49 @@ std::string Setting(const std::string& option, const char* envName, const char* 
 
 Vec2 Perp(Vec2 v) {
     return {v.y, -v.x};
+}
+
+SpanFill::Box Intersect(const SpanFill::Box& a, const SpanFill::Box& b) {
+    SpanFill::Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.Empty() ? SpanFill::Box{} : r;
+}
+int64_t Area(const SpanFill::Box& b) {
+    return b.Empty() ? 0 : static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
+}
+// Whole pixels, held to a range no screen reaches so that any float converts safely.
+int PixelFloor(float v) {
+    return !(v > -1e8f) ? -100000000 : v >= 1e8f ? 100000000 : static_cast<int>(std::floor(v));
+}
+int PixelCeil(float v) {
+    return !(v > -1e8f) ? -100000000 : v >= 1e8f ? 100000000 : static_cast<int>(std::ceil(v));
+}
+// The pixels an outline may touch, soft edges included; empty for an outline that is not finite.
+SpanFill::Box OuterBox(std::span<const Vec2> points) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    return {PixelFloor(x0), PixelFloor(y0), PixelCeil(x1), PixelCeil(y1)};
+}
+// For an outline that is an upright rectangle, the pixels it covers whole; empty otherwise.
+SpanFill::Box UprightInnerBox(std::span<const Vec2> points) {
+    if (points.size() != 4) return {};
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    for (const Vec2& p : points)
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return {};
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    SpanFill::Box b{PixelCeil(x0), PixelCeil(y0), PixelFloor(x1), PixelFloor(y1)};
+    return b.Empty() ? SpanFill::Box{} : b;
 }
 
 // Whether the window's renderer rasterises on the processor anyway: SDL's own software renderer, or
@@ -83,10 +127,25 @@ struct Renderer::Impl {
     // SDL may hold draws (text, gradients) it has been given but not yet made; they go out before
     // the next pixel is written here, so the order of the calls is the order on screen.
     bool sdlPending = false;
-    // The frame's clear waits for the first draw: most frames start with a rectangle over the whole
-    // screen (the camera's background), which makes it a screen of pixels written for nothing.
-    bool clearPending = false;
-    uint32_t clearColor = 0;
+    // In a frame drawn in memory every draw waits here until the frame is shown or read, so that
+    // what a later opaque rectangle covers whole is never drawn: the clear under the camera's
+    // background, the world under the interface's panels (see Replay).
+    struct Command {
+        enum class Kind : uint8_t { Box, Fill, Triangles, Text };
+        Kind kind = Kind::Box;
+        SpanFill::Box clip;    // the clip in force
+        SpanFill::Box bounds;  // every pixel it may touch lies inside, and inside the clip
+        SpanFill::Box hides;   // an opaque upright rectangle: the pixels it covers whole
+        uint32_t argb = 0;
+        uint32_t first = 0, count = 0;        // points, vertices or text pieces
+        uint32_t triFirst = 0, triCount = 0;  // a cut outline's triangles; none when convex
+    };
+    std::vector<Command> commands;
+    std::vector<Vec2> keptPoints;
+    std::vector<int> keptTriangles;
+    std::vector<SDL_Vertex> keptVertices;
+    std::vector<TextRenderer::Quad> keptText;
+    std::vector<char> covered;
     bool vsyncActive = false;
     bool software = true;
     bool videoStarted = false;
@@ -132,11 +191,15 @@ struct Renderer::Impl {
 
     void Flush();
     void BeforeDirect();
-    void ResolveClear() {
-        if (!clearPending) return;
-        clearPending = false;
-        fill.FillBox(frame, {0, 0, width, height}, clearColor);
+    void Keep(Command command) {
+        command.clip = ClipBox();
+        command.bounds = Intersect(command.bounds, command.clip);
+        command.hides = Intersect(command.hides, command.clip);
+        if (!command.bounds.Empty()) commands.push_back(command);
     }
+    void Replay();
+    void UseSdlClip(const SpanFill::Box& box);
+    SpanFill::Box sdlClip;
     SpanFill::Box ClipBox() const;
     static uint32_t Pack(SDL_Color c) {
         return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
@@ -191,6 +254,119 @@ void Renderer::Impl::BeforeDirect() {
     sdlPending = false;
 }
 
+void Renderer::Impl::UseSdlClip(const SpanFill::Box& box) {
+    if (box.x0 == sdlClip.x0 && box.y0 == sdlClip.y0 && box.x1 == sdlClip.x1 && box.y1 == sdlClip.y1) return;
+    Flush();
+    sdlClip = box;
+    const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+// Draws the kept commands. Walking them backwards, a command whose pixels all lie under the opaque
+// upright rectangles drawn after it is left out, and one that such a rectangle covers across its
+// whole width (or height) is clipped to the rows (columns) left in sight: the camera's background
+// under the scenery, the world under the interface's panels. The largest few rectangles are kept as
+// the walk goes, which is enough for the panels and backgrounds that hide whole screens of drawing.
+void Renderer::Impl::Replay() {
+    if (commands.empty()) return;
+    constexpr int kCovers = 8;
+    SpanFill::Box covers[kCovers];
+    int coverCount = 0;
+    covered.assign(commands.size(), 0);
+    for (size_t i = commands.size(); i-- > 0;) {
+        Command& k = commands[i];
+        SpanFill::Box b = k.bounds;
+        bool under = false;
+        for (int pass = 0; pass < kCovers && !under; ++pass) {
+            const SpanFill::Box before = b;
+            for (int c = 0; c < coverCount && !under; ++c) {
+                const SpanFill::Box& o = covers[c];
+                if (o.x0 <= b.x0 && o.x1 >= b.x1) {
+                    if (o.y0 <= b.y0 && o.y1 > b.y0) b.y0 = o.y1;
+                    if (o.y1 >= b.y1 && o.y0 < b.y1) b.y1 = o.y0;
+                }
+                if (o.y0 <= b.y0 && o.y1 >= b.y1) {
+                    if (o.x0 <= b.x0 && o.x1 > b.x0) b.x0 = o.x1;
+                    if (o.x1 >= b.x1 && o.x0 < b.x1) b.x1 = o.x0;
+                }
+                under = b.Empty();
+            }
+            if (b.x0 == before.x0 && b.y0 == before.y0 && b.x1 == before.x1 && b.y1 == before.y1) break;
+        }
+        covered[i] = under;
+        if (under) continue;
+        // What is left in sight is all it may draw.
+        k.bounds = b;
+        k.clip = Intersect(k.clip, b);
+        if (k.hides.Empty()) continue;
+        if (coverCount < kCovers) {
+            covers[coverCount++] = k.hides;
+            continue;
+        }
+        int smallest = 0;
+        for (int c = 1; c < kCovers; ++c)
+            if (Area(covers[c]) < Area(covers[smallest])) smallest = c;
+        if (Area(k.hides) > Area(covers[smallest])) covers[smallest] = k.hides;
+    }
+    sdlClip = {-1, -1, -1, -1};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (covered[i]) continue;
+        const Command& k = commands[i];
+        switch (k.kind) {
+            case Command::Kind::Box:
+                BeforeDirect();
+                fill.FillBox(frame, k.clip, k.argb);
+                break;
+            case Command::Kind::Fill: {
+                BeforeDirect();
+                const std::span<const Vec2> outline(keptPoints.data() + k.first, k.count);
+                const std::span<const int> tris(keptTriangles.data() + k.triFirst, k.triCount);
+                if (antialias && tris.empty())
+                    fill.FillConvexSoft(frame, outline, k.clip, k.argb);
+                else if (antialias)
+                    fill.FillOutlineSoft(frame, outline, k.clip, k.argb);
+                else if (tris.empty())
+                    fill.FillConvex(frame, outline, k.clip, k.argb);
+                else
+                    fill.FillTriangles(frame, outline, tris, k.clip, k.argb);
+                break;
+            }
+            case Command::Kind::Triangles: {
+                UseSdlClip(k.clip);
+                bool translucent = false;
+                for (uint32_t v = k.first; v < k.first + k.count; ++v)
+                    translucent |= keptVertices[v].color.a < 255;
+                UseBatch(translucent ? Batch::Blended : Batch::Opaque);
+                const int base = static_cast<int>(vertices.size());
+                vertices.insert(vertices.end(), keptVertices.begin() + k.first,
+                                keptVertices.begin() + k.first + k.count);
+                for (uint32_t v = 0; v < k.count; ++v) indices.push_back(base + static_cast<int>(v));
+                break;
+            }
+            case Command::Kind::Text:
+                Flush();
+                UseSdlClip(k.clip);
+                for (uint32_t q = k.first; q < k.first + k.count; ++q) {
+                    const TextRenderer::Quad& t = keptText[q];
+                    SDL_SetTextureColorMod(t.texture, t.r, t.g, t.b);
+                    SDL_SetTextureAlphaMod(t.texture, t.a);
+                    const SDL_Rect dst{t.x, t.y, t.w, t.h};
+                    SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+                }
+                sdlPending = true;
+                break;
+        }
+    }
+    Flush();
+    commands.clear();
+    keptPoints.clear();
+    keptTriangles.clear();
+    keptVertices.clear();
+    keptText.clear();
+    text.FreeReleased();
+    ApplyClip();
+}
+
 SpanFill::Box Renderer::Impl::ClipBox() const {
     if (clips.empty()) return {0, 0, width, height};
     const SDL_Rect& c = clips.back();
@@ -202,16 +378,18 @@ void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int>
     if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
     if (direct) {
-        BeforeDirect();
-        ResolveClear();
-        if (antialias && tris.empty())
-            fill.FillConvexSoft(frame, outline, ClipBox(), Pack(c));
-        else if (antialias)
-            fill.FillOutlineSoft(frame, outline, ClipBox(), Pack(c));
-        else if (tris.empty())
-            fill.FillConvex(frame, outline, ClipBox(), Pack(c));
-        else
-            fill.FillTriangles(frame, outline, tris, ClipBox(), Pack(c));
+        Command k;
+        k.kind = Command::Kind::Fill;
+        k.argb = Pack(c);
+        k.first = static_cast<uint32_t>(keptPoints.size());
+        k.count = static_cast<uint32_t>(outline.size());
+        keptPoints.insert(keptPoints.end(), outline.begin(), outline.end());
+        k.triFirst = static_cast<uint32_t>(keptTriangles.size());
+        k.triCount = static_cast<uint32_t>(tris.size());
+        keptTriangles.insert(keptTriangles.end(), tris.begin(), tris.end());
+        k.bounds = OuterBox(outline);
+        if (c.a == 255) k.hides = UprightInnerBox(outline);
+        Keep(k);
         return;
     }
     UseBatch(antialias || color.a < 1 ? Batch::Blended : Batch::Opaque);
@@ -518,8 +696,11 @@ void Renderer::BeginFrame(Color clear) {
         m.BeforeDirect();
         c.a = 255;
         m.fill.filled = 0;
-        m.clearPending = true;
-        m.clearColor = Impl::Pack(c);
+        m.commands.clear();
+        Impl::Command clearAll;
+        clearAll.argb = Impl::Pack(c);
+        clearAll.bounds = clearAll.hides = {0, 0, m.width, m.height};
+        m.Keep(clearAll);
         return;
     }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
@@ -530,7 +711,7 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     if (!m.open) return;
-    m.ResolveClear();
+    m.Replay();
     m.Flush();
     SDL_RenderFlush(m.renderer);
     m.sdlPending = false;
@@ -557,10 +738,6 @@ void Renderer::EndFrame() {
 
 void Renderer::FillRect(const Rect& rect, Color color) {
     if (rect.w <= 0 || rect.h <= 0) return;
-    Impl& m = *_impl;
-    if (m.clearPending && m.clips.empty() && color.a >= 1 && rect.x <= 0 && rect.y <= 0 &&
-        rect.x + rect.w >= m.width && rect.y + rect.h >= m.height)
-        m.clearPending = false;
     const Vec2 quad[4] = {{rect.x, rect.y},
                           {rect.x + rect.w, rect.y},
                           {rect.x + rect.w, rect.y + rect.h},
@@ -628,7 +805,25 @@ void Renderer::StrokeLine(Vec2 a, Vec2 b, float thickness, Color color) {
 void Renderer::FillTriangles(std::span<const Vertex> vertices) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty || vertices.size() < 3) return;
-    m.ResolveClear();
+    if (m.direct) {
+        Impl::Command k;
+        k.kind = Impl::Command::Kind::Triangles;
+        k.first = static_cast<uint32_t>(m.keptVertices.size());
+        k.count = static_cast<uint32_t>(vertices.size() / 3 * 3);
+        float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+        for (size_t i = 0; i < k.count; ++i) {
+            const Vertex& v = vertices[i];
+            m.keptVertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        const Vec2 corners[2] = {{x0, y0}, {x1, y1}};
+        k.bounds = OuterBox(corners);
+        m.Keep(k);
+        return;
+    }
     bool translucent = m.antialias || std::any_of(vertices.begin(), vertices.end(),
                                                   [](const Vertex& v) { return v.color.a < 1; });
     m.UseBatch(translucent ? Impl::Batch::Blended : Impl::Batch::Opaque);
@@ -667,7 +862,23 @@ void Renderer::PopClip() {
 void Renderer::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty) return;
-    m.ResolveClear();
+    if (m.direct) {
+        Impl::Command k;
+        k.kind = Impl::Command::Kind::Text;
+        k.first = static_cast<uint32_t>(m.keptText.size());
+        m.text.Prepare(text, rect, style, m.stats, m.keptText);
+        k.count = static_cast<uint32_t>(m.keptText.size()) - k.first;
+        if (k.count == 0) return;
+        k.bounds = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                    std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+        for (uint32_t i = k.first; i < k.first + k.count; ++i) {
+            const TextRenderer::Quad& q = m.keptText[i];
+            k.bounds = {std::min(k.bounds.x0, q.x), std::min(k.bounds.y0, q.y),
+                        std::max(k.bounds.x1, q.x + q.w), std::max(k.bounds.y1, q.y + q.h)};
+        }
+        m.Keep(k);
+        return;
+    }
     m.Flush();
     m.text.Draw(text, rect, style, m.stats);
     m.sdlPending = true;
@@ -685,7 +896,7 @@ float Renderer::LineHeight(float size, bool bold) {
 bool Renderer::ReadPixels(Image& out) {
     Impl& m = *_impl;
     if (!m.open) return false;
-    m.ResolveClear();
+    m.Replay();
     m.Flush();
     out.width = m.width;
     out.height = m.height;
@@ -705,7 +916,7 @@ bool Renderer::SavePng(const std::string& path) {
         Log::Error("screenshot {} not written: the renderer is not open", path);
         return false;
     }
-    m.ResolveClear();
+    m.Replay();
     m.Flush();
     SDL_RenderFlush(m.renderer);
     SDL_Surface* shot = m.surface;

@@ -258,6 +258,35 @@ TEST(RendererFrame, SoftEdgesWeighEdgePixelsAndLeaveInsidesExact) {
     EXPECT_EQ(partial, 2) << "one weighed pixel at each end of the circle's middle row";
 }
 
+// What a later opaque rectangle covers is not drawn at all, and what it covers only in part is
+// drawn where it shows; nothing that shows may be lost, whatever covers it.
+TEST_F(HeadlessRenderer, DrawingHiddenByLaterOpaqueRectanglesIsLeftOutAndTheRestShows) {
+    const Color red = Color::FromBytes(255, 0, 0), blue = Color::FromBytes(0, 0, 255);
+    renderer.FillRect({0, 0, 200, 160}, Color::FromBytes(0, 255, 0));  // under everything: the clear's twin
+    renderer.FillRect({10, 10, 180, 140}, red);                        // half under the panel below
+    renderer.FillCircle({100, 40}, 8, blue);                           // wholly under the panel
+    renderer.DrawText("hidden", {60, 30, 80, 20}, {.size = 14});
+    renderer.FillRect({0, 20, 200, 60}, Color::FromBytes(40, 40, 40));  // the panel
+    renderer.FillRect({0, 90, 200, 20}, Color(1, 1, 1, 0.5f));          // translucent: hides nothing
+    renderer.FillRoundedRect({120, 100, 60, 50}, 20, Color::FromBytes(40, 40, 40));  // not upright: its
+    renderer.PushClip({0, 0, 200, 15});                                 // corners let the red through
+    renderer.FillRect({0, 0, 200, 160}, Color::FromBytes(40, 40, 40));  // clipped: hides only its rows
+    renderer.PopClip();
+    Image image = Frame();
+    const uint32_t panel = Rgb(40, 40, 40);
+    EXPECT_EQ(image.At(100, 40), panel) << "the circle is under the panel";
+    EXPECT_EQ(CountWhere(image, {0, 20, 200, 60}, panel), 200 * 60) << "no text came through";
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 15}, panel), 200 * 15);
+    EXPECT_EQ(image.At(5, 17), Rgb(0, 255, 0)) << "the background left and below the clip";
+    EXPECT_EQ(image.At(50, 85), Rgb(255, 0, 0)) << "the red rectangle below the panel";
+    EXPECT_NEAR(Image::Red(image.At(50, 100)), 255, 1) << "under the translucent band";
+    EXPECT_NEAR(Image::Green(image.At(50, 100)), 128, 2);
+    EXPECT_EQ(image.At(121, 111), Rgb(255, 0, 0)) << "in the rounded corner";
+    // Every draw in full would write about three and a half screens of pixels; without the clear,
+    // the circle and the background's top rows, two and a half at most.
+    EXPECT_LT(renderer.Stats().pixelsFilled, 200 * 160 * 5 / 2);
+}
+
 TEST_F(HeadlessRenderer, ClipsNestAndAnEmptyClipDrawsNothing) {
     renderer.PushClip({0, 0, 100, 160});
     renderer.PushClip({50, 0, 100, 80});  // intersects to x 50..100, y 0..80
