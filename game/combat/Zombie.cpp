@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/combat/AnimType.h"
 #include "game/combat/Character.h"
+#include "game/combat/DamageNumbers.h"
 #include "game/combat/LifeBarFill.h"
 #include "game/combat/PopUp_DamageTaken.h"
 #include "game/combat/ZombieAnimator.h"
@@ -197,10 +198,8 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     MapChunk* chunk = map ? map->presentMapChunk() : nullptr;
     engine::GameObject* fill = hpFill.Get();
     if (!chunk || !fill) return;
-    engine::GameObject* o = engine::Templates::Instantiate(world(), _popUpDamageTaken, chunk->gameObject());
-    if (!o) return;
-    o->SetPosition(fill->position() + kPopUpOffset);
-    auto* popUp = o->GetComponent<PopUp_DamageTaken>();
+    auto* popUp = world().Service<DamageNumbers>().Take(_popUpDamageTaken, *chunk->gameObject(),
+                                                        fill->position() + kPopUpOffset);
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
     popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(hit.damage)), hit.damage / _hpBase,
