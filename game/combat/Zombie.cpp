@@ -180,10 +180,13 @@ void Zombie::Blink() {
         r->material = _blinkMat;
         started = true;
     }
-    if (!started || _blinkTween.IsActive()) return;
+    // A flag rather than asking the tween service, which searches every tween.
+    if (!started || _blinkRunning) return;
+    _blinkRunning = true;
     _blinkTween = engine::tween::To([] { return 0.0f; }, [](float) {}, 1, kBlinkSeconds)
                       .SetTarget(this)
-                      .OnComplete([this] { EndBlink(); });
+                      .OnComplete([this] { EndBlink(); })
+                      .OnKill([this] { _blinkRunning = false; });
 }
 
 void Zombie::EndBlink() {

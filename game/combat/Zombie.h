@@ -97,6 +97,7 @@ private:
     // One timer for the whole body's blink, and what each renderer wore before it (a crowd splashed
     // by every blow would otherwise start a tween per body part per hit).
     engine::TweenHandle _blinkTween;
+    bool _blinkRunning = false;
     std::vector<engine::Material> _blinkKept;
     std::vector<char> _blinking;
     engine::Ref<ZombieMovement> _zombieMovement;
