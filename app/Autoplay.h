@@ -116,6 +116,10 @@ private:
     int GemsWanted() const;
     // The price of the cheapest skin not owned that is worth saving for; 0 when none.
     int NextCheapSkinPrice() const;
+    // Gems a prize costs in the cheapest paid summon per prize; 0 when there is none.
+    double SummonPrizePrice() const;
+    // The back key, as a player's phone sends it; false when nothing on screen took it.
+    bool PressBack();
     bool DecideDailies();
     bool DecideMerge(const engine::GameObject& panels);
     // Makes room on a full board with nothing to merge: selects the cheapest loose piece, then sells
@@ -155,6 +159,7 @@ private:
     double _nextTabVisit = kTabVisitGap;
     int _tabVisit = 0;  // which of the other tabs is being visited; 0: none
     int _tabVisitClicks = 0;
+    int _tabPressTries = 0;                        // presses of the visited tab that did not open it
     std::map<std::string, double> _challengeRest;  // challenge key -> game time it may start again
     size_t _nextChallenge = 0;
     bool _nextSummonAllies = false;
