@@ -21,7 +21,8 @@ namespace vornikapp {
 // A bot that plays as a sensible new player does: it buys the cheapest useful upgrade it can pay
 // for (damage and life first), presses Next and Retry on the end-of-level menus, lets a hopeless
 // level drop it into loop mode and leaves loop mode after a few wins there, looks into the
-// weapons, allies, summon, merge and challenges tabs when they are open (a lost challenge keeps it
+// weapons, allies, shop, summon, merge and challenges tabs when they are open (a screen it does
+// not know that takes a tab press gets the back key, as a player's phone sends it) (a lost challenge keeps it
 // off challenges for a while; on the merge board it merges equal pieces, opens chests and spends its
 // energy on the generator), and collects the daily missions when the Daily button shows its dot. It reads the
 // game's state but acts only by pressing and releasing the pointer at objects' screen centres, through the

@@ -162,6 +162,26 @@ TEST(FirstHourTest, PastLevelFiftyTheBotMergesPlaysChallengesAndCollectsDailies)
         << "a daily collected";
 }
 
+TEST(FirstHourTest, AtLevelEightyFiveTheBotBuysTheDealsOpenToItAndTheLaterSlotsWait) {
+    testsupport::TempDir data;
+    for (const char* set : {"LEVEL1 85", "MAPLEVEL1 6", "DamageLevel1 200", "LifeLevel1 200", "Gems1 3000"})
+        ASSERT_EQ(Vornik(std::string("store set ") + set + " --int --data " + data.Str()).code, 0);
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 6 --seconds 150 --data " + data.Str()).code, 0);
+
+    const json deals = json::parse(StoreGet(data.Str(), "DAILY_DEALS1"));
+    ASSERT_EQ(deals.size(), 20u) << deals.dump();
+    // The slots of levels 40 and 80 were drawn at the player's level and bought; the one of level
+    // 120 (and every later one) waits, undrawn.
+    for (int slot : {3, 4}) {
+        EXPECT_TRUE(deals[slot]["savedBought"].get<bool>()) << slot << ": " << deals.dump();
+        EXPECT_GE(deals[slot]["savedLevel"].get<int>(), 85) << slot;
+    }
+    for (size_t slot = 5; slot < deals.size(); ++slot) {
+        EXPECT_EQ(deals[slot]["savedIndex"], -1) << slot;
+        EXPECT_FALSE(deals[slot]["savedBought"].get<bool>()) << slot;
+    }
+}
+
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
     testsupport::TempDir dir;
     std::string reports[2], plots[2];
