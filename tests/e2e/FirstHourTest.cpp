@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -180,6 +181,36 @@ TEST(FirstHourTest, AtLevelEightyFiveTheBotBuysTheDealsOpenToItAndTheLaterSlotsW
         EXPECT_EQ(deals[slot]["savedIndex"], -1) << slot;
         EXPECT_FALSE(deals[slot]["savedBought"].get<bool>()) << slot;
     }
+}
+
+// A screen the bot has no name for: the shipped content with the rare-tier pop-up's button renamed,
+// so nothing the bot knows closes it when level 10 opens the tier. Only the back key does; without
+// it the bot's every press lands on the pop-up and it plays on upgrades alone, never a tab again.
+TEST(FirstHourTest, AScreenTheBotDoesNotKnowIsAnsweredWithTheBackKeyAndTheTabsGoOn) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    const fs::path content = fs::path(dir.Str()) / "content";
+    fs::copy(VORNIK_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path popup = content / "PopUps" / "TierRare.json";
+    std::string text = Slurp(popup.string());
+    const std::string from = "\"name\": \"bClose\"";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "\"name\": \"bOk\"");
+    std::ofstream(popup, std::ios::binary) << text;
+
+    const std::string report = dir.Str() + "/report.json";
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 3 --seconds 420 --content " + content.string() +
+                     " --data " + dir.Str() + "/data --report " + report)
+                  .code,
+              0);
+    const json r = json::parse(Slurp(report));
+    bool rare = false;
+    for (const json& u : r["unlocks"]) rare |= u["what"] == "tier:Rare";
+    ASSERT_TRUE(rare) << "the run did not reach the tier's pop-up";
+    const json& uses = r["end"]["uses"];
+    EXPECT_GE(uses.value("summonWeapon", 0) + uses.value("summonAlly", 0), 1) << uses.dump();
+    EXPECT_GE(uses.value("shop", 0), 1) << uses.dump();
 }
 
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {
