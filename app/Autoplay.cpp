@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -60,8 +61,15 @@ constexpr int kTabAllies = 3;
 constexpr int kTabSummons = 4;
 constexpr int kTabMerge = 5;
 constexpr int kTabChallenges = 6;
-// The order of a round of visits.
-constexpr int kOtherTabs[] = {kTabWeapons, kTabAllies, kTabSummons, kTabShop, kTabMerge, kTabChallenges};
+// The order of a round of visits: the shop before the summons, so a deal that opened is bought
+// before the gems go on thirty-summons.
+constexpr int kOtherTabs[] = {kTabWeapons, kTabAllies, kTabShop, kTabSummons, kTabMerge, kTabChallenges};
+// Presses of a tab that did not open it (something unknown took them) before the round goes on to
+// the next tab; the back key answers the cover between two of them.
+constexpr int kTabPressTries = 3;
+// A deal is worth its gems when a copy costs at most this many times a thirty-summon's price per
+// prize: the copies are of one card, drawn from the better pool, not a random spread.
+constexpr double kDealCopyWorth = 3.0;
 // Levels a rarer ally may lag behind a commoner one and still be the better choice.
 constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades (scrolls count).
@@ -216,8 +224,8 @@ bool Autoplay::Decide() {
         if (const Vornik::Tab* t = _tabVisit < static_cast<int>(tabs.size())
                                        ? tabs[static_cast<size_t>(_tabVisit)].Get()
                                        : nullptr;
-            t && !t->isOpen())
-            _tabVisitClicks = 0;
+            t && !t->isOpen() && _tabVisitClicks == 0)
+            _tabPressTries = 0;
         return true;
     }
     const States state = game->state();
@@ -270,21 +278,32 @@ bool Autoplay::DecideOtherTabs() {
             }
         if (_tabVisit == 0) return false;
         _tabVisitClicks = 0;
+        _tabPressTries = 0;
     }
     Vornik::Tab* tab = tabAt(_tabVisit);
     if (!tab || tab->locked()) {
         _tabVisit = 0;
         return false;
     }
+    bool skip = false;
     if (!tab->isOpen()) {
-        if (_tabVisitClicks == 0 && Press(ObjectOf(tab->bTab))) {
-            ++_tabVisitClicks;
-            return true;
+        // The panel closed itself after presses in it (a challenge started): the round ends.
+        if (_tabVisitClicks > 0) {
+            _tabVisit = 0;
+            return false;
         }
-        _tabVisit = 0;
-        return false;
+        // A press that did not open the tab met a screen the bot does not know: the back key
+        // answers it, as a player's would, and the tab is pressed again; past a few tries the round
+        // goes on with the next tab rather than ending.
+        if (_tabPressTries < kTabPressTries) {
+            const bool again = _tabPressTries++ > 0;
+            if (again && PressBack()) return true;
+            if (Press(ObjectOf(tab->bTab))) return true;
+            if (PressBack()) return true;
+        }
+        skip = true;
     }
-    if (_tabVisitClicks <= kClicksPerVisit) {
+    if (!skip && _tabVisitClicks <= kClicksPerVisit) {
         const engine::GameObject* panels = hud->gameObject()->FindDeep("Panels", false);
         if (panels && PressInPanel(*panels)) {
             ++_tabVisitClicks;
@@ -305,6 +324,7 @@ bool Autoplay::DecideOtherTabs() {
     }
     _tabVisit = next;
     _tabVisitClicks = 0;
+    _tabPressTries = 0;
     if (next != 0) return DecideOtherTabs();
     return false;
 }
@@ -319,7 +339,7 @@ bool Autoplay::DecideDailies() {
     if (const engine::RectTransform* panel = daily->MenuDailyMission.Get())
         for (const Vornik::DailyMission* m :
              panel->gameObject()->GetComponentsInChildren<Vornik::DailyMission>())
-            if (!m->isReward && m->IsCollectable() && Press(ObjectOf(m->bValidate))) {
+            if (!m->isReward && m->IsCollectable() && PressOrScroll(ObjectOf(m->bValidate))) {
                 Use("daily");
                 return true;
             }
@@ -565,17 +585,21 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const engine::GameObject* items = shop->menuItems.Get();
     const engine::GameObject* skins = shop->menuSkins.Get();
     const int spare = p->Gems() - GemsWanted();
-    // A deal brings copies at a better price than a summon: taken whenever the gems a mission keeps
-    // leave enough.
+    // A deal is taken when its copies are worth their gems and the gems a mission keeps leave
+    // enough. A slot that opened since the section was last shown draws its deal once it is shown.
+    const double prize = SummonPrizePrice();
     if (items)
-        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true))
-            if (!deal->bought && spare >= deal->gemPrices) {
-                if (!Active(items)) return Press(ObjectOf(shop->bItems));
-                if (PressOrScroll(ObjectOf(deal->bBuy))) {
-                    Use("shop");
-                    return true;
-                }
+        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true)) {
+            if (deal->bought || !deal->IsOpen() || spare < deal->gemPrices) continue;
+            if (!Active(items)) return Press(ObjectOf(shop->bItems));
+            if (!deal->OnSale() || deal->nbItems <= 0 ||
+                (prize > 0 && deal->gemPrices > kDealCopyWorth * prize * deal->nbItems))
+                continue;
+            if (PressOrScroll(ObjectOf(deal->bBuy))) {
+                Use("shop");
+                return true;
             }
+        }
     if (!skins) return false;
     // A skin lasts: the cheapest one not owned is bought when the gems leave a thirty-summon after
     // it; then the dearest owned one is worn (they are priced by what they give).
@@ -598,6 +622,27 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     if (!PressOrScroll(ObjectOf(target->bBuy))) return false;
     Use(buy ? "shop" : "equip");
     if (buy) _saveForSkin = false;
+    return true;
+}
+
+double Autoplay::SummonPrizePrice() const {
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    const Vornik::MenuPortals* portals = hud ? hud->menuPortals.Get() : nullptr;
+    double best = 0;
+    if (portals)
+        for (const engine::Ref<Vornik::Invocation>& ref : portals->invocations)
+            if (const Vornik::Invocation* i = ref.Get(); i && !i->isRewarded && i->rewardNbBase() > 0) {
+                const double each = static_cast<double>(i->gemPrice) / i->rewardNbBase();
+                if (best == 0 || each < best) best = each;
+            }
+    return best;
+}
+
+bool Autoplay::PressBack() {
+    if (!_world.Service<engine::BackKey>().Press()) return false;
+    _nextAction = _world.time.unscaledTime + kActionGap;
+    ++_actions;
     return true;
 }
 
