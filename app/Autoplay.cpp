@@ -371,25 +371,42 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
             return true;
         }
     }
-    // A chest with pieces left, or the generator while there is energy and room: the first tap
-    // selects it, the next one uses it.
+    // A chest with pieces left, or a generator while there is energy and room: the first tap
+    // selects it, the next one uses it. Of several generators the fullest goes first, so each
+    // one's pieces keep coming.
     const bool room = std::any_of(grid->slots().begin(), grid->slots().end(),
                                   [grid](const Vornik::Slot* s) { return !grid->ItemAt(s); });
-    if (!room) return ClearBoard(panels, items);
+    if (!room || _clearing || std::any_of(items.begin(), items.end(), [&](const Vornik::Item* i) {
+            return SellsOnly(*controller, i);
+        }))
+        return ClearBoard(panels, items, *controller, room);
+    const Vornik::Item* fullest = nullptr;
+    int fullestCharges = 0;
     for (const Vornik::Item* i : items) {
         if (i->status() != Status::Mergable) continue;
         const auto* chest = dynamic_cast<const Vornik::Chest*>(i->action.get());
+        if (chest && !chest->items.empty() && Press(i->gameObject())) return true;
         const auto* generator = dynamic_cast<const Vornik::Generator*>(i->action.get());
-        const bool useful = (chest && !chest->items.empty()) ||
-                            (generator && generator->currentEnergy() > 0 && controller->energy() > 0);
-        if (useful && Press(i->gameObject())) return true;
+        if (generator && controller->energy() > 0 && generator->currentEnergy() > fullestCharges) {
+            fullest = i;
+            fullestCharges = generator->currentEnergy();
+        }
     }
-    return false;
+    return fullest && Press(fullest->gameObject());
 }
 
-bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items) {
+bool Autoplay::SellsOnly(const Vornik::MergeController& controller, const Vornik::Item* i) const {
+    const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
+    const Vornik::ItemSettings* kind = resources ? resources->GetItemSettings(i->guid) : nullptr;
+    return kind && kind->price > 0 && i->status() == Vornik::Item::Status::Mergable &&
+           kind->action.type == "Focus" && !controller.IsMergable(i, i);
+}
+
+bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items,
+                          const Vornik::MergeController& controller, bool room) {
     // A full board with nothing to merge wastes the energy: the cheapest loose piece goes (sold, or
-    // trashed when it sells for nothing), as a player makes room for the generator.
+    // trashed when it sells for nothing), as a player makes room for the generator. With room, only
+    // a piece worth nothing but its gems is sold.
     const Vornik::ItemObserver* observer = panels.GetComponentInChildren<Vornik::ItemObserver>();
     const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
     if (!observer || !resources) return false;
@@ -403,7 +420,7 @@ bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vo
     for (const Vornik::Item* i : items) {
         if (i->status() != Vornik::Item::Status::Mergable) continue;
         if (dynamic_cast<const Vornik::Chest*>(i->action.get()) ||
-            dynamic_cast<const Vornik::Generator*>(i->action.get()))
+            dynamic_cast<const Vornik::Generator*>(i->action.get()) || (room && !SellsOnly(controller, i)))
             continue;
         const Vornik::ItemSettings* kind = resources->GetItemSettings(i->guid);
         const int price = kind ? kind->price : 0;
