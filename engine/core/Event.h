@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -44,6 +45,9 @@ public:
         return n;
     }
 
+    // Entries held, the dead not yet dropped included.
+    size_t StoredListeners() const { return _listeners.size() + _pending.size(); }
+
     void Invoke(Args... args) {
         ++_depth;
         // The list is not reallocated while raising (additions wait in _pending), so indices hold.
@@ -76,6 +80,15 @@ private:
             _pending.push_back(std::move(l));
             _dirty = true;
         } else {
+            // Owned listeners are dropped when a raise meets their dead owner, but an event raised
+            // seldom (the store's save) would keep one for every short-lived owner ever made: the
+            // list is swept whenever it has doubled since the last sweep.
+            if (_listeners.size() >= _sweepAt) {
+                std::erase_if(_listeners, [](const Listener& x) {
+                    return !x.alive || (x.owned && !Object::Resolve(x.owner));
+                });
+                _sweepAt = std::max(kFirstSweep, 2 * _listeners.size());
+            }
             _listeners.push_back(std::move(l));
         }
         return _nextId - 1;
@@ -91,6 +104,8 @@ private:
 
     std::vector<Listener> _listeners;
     std::vector<Listener> _pending;
+    static constexpr size_t kFirstSweep = 64;
+    size_t _sweepAt = kFirstSweep;
     ListenerId _nextId = 1;
     int _depth = 0;
     bool _dirty = false;

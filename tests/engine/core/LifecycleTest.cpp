@@ -18,12 +18,21 @@ std::vector<std::string>* gLog = nullptr;
 class Recorder : public Component {
 public:
     std::function<void(Recorder&)> onEnable, onDisable, onWake;
-    void Wake() override { Note("Wake"); if (onWake) onWake(*this); }
-    void OnEnable() override { Note("OnEnable"); if (onEnable) onEnable(*this); }
+    void Wake() override {
+        Note("Wake");
+        if (onWake) onWake(*this);
+    }
+    void OnEnable() override {
+        Note("OnEnable");
+        if (onEnable) onEnable(*this);
+    }
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
     void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); if (onDisable) onDisable(*this); }
+    void OnDisable() override {
+        Note("OnDisable");
+        if (onDisable) onDisable(*this);
+    }
     void OnDestroy() override { Note("OnDestroy"); }
     void OnPause(bool p) override { Note(p ? "Pause(true)" : "Pause(false)"); }
     void OnQuit() override { Note("Quit"); }
@@ -180,7 +189,7 @@ TEST_F(LifecycleTest, EventListenersChangedWhileRaising) {
     ListenerId second = 0;
     ev.AddListener([&](int v) {
         calls.push_back("first " + std::to_string(v));
-        ev.RemoveListener(second);                                    // not called later in this raise
+        ev.RemoveListener(second);  // not called later in this raise
         ev.AddListener([&](int w) { calls.push_back("added " + std::to_string(w)); });  // next raise
     });
     second = ev.AddListener([&](int) { calls.push_back("second"); });
@@ -203,6 +212,25 @@ TEST_F(LifecycleTest, OwnedListenerDiesWithItsOwner) {
     ev.Invoke();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ev.ListenerCount(), 0u);
+}
+
+// An event raised seldom (the store's save) must not keep a listener for every owner that ever
+// lived; the live ones are still called, in the order they were added.
+TEST_F(LifecycleTest, AnEventNeverRaisedDropsTheListenersOfDeadOwners) {
+    Event<> ev;
+    std::vector<int> calls;
+    GameObject* keeper = world.CreateObject("Keeper");
+    ev.AddListener(keeper->AddComponent<Recorder>(), [&] { calls.push_back(0); });
+    for (int i = 0; i < 5000; ++i) {
+        GameObject* o = world.CreateObject("Short");
+        ev.AddListener(o->AddComponent<Recorder>(), [&] { calls.push_back(-1); });
+        world.Destroy(o);
+        world.Frame(0.016f);
+    }
+    ev.AddListener([&] { calls.push_back(1); });
+    EXPECT_LT(ev.StoredListeners(), 200u);
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{0, 1}));
 }
 
 }  // namespace
