@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/ui/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -60,8 +61,15 @@ constexpr int kTabAllies = 3;
 constexpr int kTabSummons = 4;
 constexpr int kTabMerge = 5;
 constexpr int kTabChallenges = 6;
-// The order of a round of visits.
-constexpr int kOtherTabs[] = {kTabWeapons, kTabAllies, kTabSummons, kTabShop, kTabMerge, kTabChallenges};
+// The order of a round of visits: the shop before the summons, so a deal that opened is bought
+// before the gems go on thirty-summons.
+constexpr int kOtherTabs[] = {kTabWeapons, kTabAllies, kTabShop, kTabSummons, kTabMerge, kTabChallenges};
+// Presses of a tab that did not open it (something unknown took them) before the round goes on to
+// the next tab; the back key answers the cover between two of them.
+constexpr int kTabPressTries = 3;
+// A deal is worth its gems when a copy costs at most this many times a thirty-summon's price per
+// prize: the copies are of one card, drawn from the better pool, not a random spread.
+constexpr double kDealCopyWorth = 3.0;
 // Levels a rarer ally may lag behind a commoner one and still be the better choice.
 constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades (scrolls count).
@@ -216,8 +224,8 @@ bool Autoplay::Decide() {
         if (const Vornik::Tab* t = _tabVisit < static_cast<int>(tabs.size())
                                        ? tabs[static_cast<size_t>(_tabVisit)].Get()
                                        : nullptr;
-            t && !t->isOpen())
-            _tabVisitClicks = 0;
+            t && !t->isOpen() && _tabVisitClicks == 0)
+            _tabPressTries = 0;
         return true;
     }
     const States state = game->state();
@@ -270,21 +278,32 @@ bool Autoplay::DecideOtherTabs() {
             }
         if (_tabVisit == 0) return false;
         _tabVisitClicks = 0;
+        _tabPressTries = 0;
     }
     Vornik::Tab* tab = tabAt(_tabVisit);
     if (!tab || tab->locked()) {
         _tabVisit = 0;
         return false;
     }
+    bool skip = false;
     if (!tab->isOpen()) {
-        if (_tabVisitClicks == 0 && Press(ObjectOf(tab->bTab))) {
-            ++_tabVisitClicks;
-            return true;
+        // The panel closed itself after presses in it (a challenge started): the round ends.
+        if (_tabVisitClicks > 0) {
+            _tabVisit = 0;
+            return false;
         }
-        _tabVisit = 0;
-        return false;
+        // A press that did not open the tab met a screen the bot does not know: the back key
+        // answers it, as a player's would, and the tab is pressed again; past a few tries the round
+        // goes on with the next tab rather than ending.
+        if (_tabPressTries < kTabPressTries) {
+            const bool again = _tabPressTries++ > 0;
+            if (again && PressBack()) return true;
+            if (Press(ObjectOf(tab->bTab))) return true;
+            if (PressBack()) return true;
+        }
+        skip = true;
     }
-    if (_tabVisitClicks <= kClicksPerVisit) {
+    if (!skip && _tabVisitClicks <= kClicksPerVisit) {
         const engine::GameObject* panels = hud->gameObject()->FindDeep("Panels", false);
         if (panels && PressInPanel(*panels)) {
             ++_tabVisitClicks;
@@ -305,6 +324,7 @@ bool Autoplay::DecideOtherTabs() {
     }
     _tabVisit = next;
     _tabVisitClicks = 0;
+    _tabPressTries = 0;
     if (next != 0) return DecideOtherTabs();
     return false;
 }
@@ -319,7 +339,7 @@ bool Autoplay::DecideDailies() {
     if (const engine::RectTransform* panel = daily->MenuDailyMission.Get())
         for (const Vornik::DailyMission* m :
              panel->gameObject()->GetComponentsInChildren<Vornik::DailyMission>())
-            if (!m->isReward && m->IsCollectable() && Press(ObjectOf(m->bValidate))) {
+            if (!m->isReward && m->IsCollectable() && PressOrScroll(ObjectOf(m->bValidate))) {
                 Use("daily");
                 return true;
             }
@@ -351,25 +371,42 @@ bool Autoplay::DecideMerge(const engine::GameObject& panels) {
             return true;
         }
     }
-    // A chest with pieces left, or the generator while there is energy and room: the first tap
-    // selects it, the next one uses it.
+    // A chest with pieces left, or a generator while there is energy and room: the first tap
+    // selects it, the next one uses it. Of several generators the fullest goes first, so each
+    // one's pieces keep coming.
     const bool room = std::any_of(grid->slots().begin(), grid->slots().end(),
                                   [grid](const Vornik::Slot* s) { return !grid->ItemAt(s); });
-    if (!room) return ClearBoard(panels, items);
+    if (!room || _clearing || std::any_of(items.begin(), items.end(), [&](const Vornik::Item* i) {
+            return SellsOnly(*controller, i);
+        }))
+        return ClearBoard(panels, items, *controller, room);
+    const Vornik::Item* fullest = nullptr;
+    int fullestCharges = 0;
     for (const Vornik::Item* i : items) {
         if (i->status() != Status::Mergable) continue;
         const auto* chest = dynamic_cast<const Vornik::Chest*>(i->action.get());
+        if (chest && !chest->items.empty() && Press(i->gameObject())) return true;
         const auto* generator = dynamic_cast<const Vornik::Generator*>(i->action.get());
-        const bool useful = (chest && !chest->items.empty()) ||
-                            (generator && generator->currentEnergy() > 0 && controller->energy() > 0);
-        if (useful && Press(i->gameObject())) return true;
+        if (generator && controller->energy() > 0 && generator->currentEnergy() > fullestCharges) {
+            fullest = i;
+            fullestCharges = generator->currentEnergy();
+        }
     }
-    return false;
+    return fullest && Press(fullest->gameObject());
 }
 
-bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items) {
+bool Autoplay::SellsOnly(const Vornik::MergeController& controller, const Vornik::Item* i) const {
+    const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
+    const Vornik::ItemSettings* kind = resources ? resources->GetItemSettings(i->guid) : nullptr;
+    return kind && kind->price > 0 && i->status() == Vornik::Item::Status::Mergable &&
+           kind->action.type == "Focus" && !controller.IsMergable(i, i);
+}
+
+bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items,
+                          const Vornik::MergeController& controller, bool room) {
     // A full board with nothing to merge wastes the energy: the cheapest loose piece goes (sold, or
-    // trashed when it sells for nothing), as a player makes room for the generator.
+    // trashed when it sells for nothing), as a player makes room for the generator. With room, only
+    // a piece worth nothing but its gems is sold.
     const Vornik::ItemObserver* observer = panels.GetComponentInChildren<Vornik::ItemObserver>();
     const Vornik::ResourcesManager* resources = Vornik::VnBehaviour::RESOURCESMANAGER.Get();
     if (!observer || !resources) return false;
@@ -383,7 +420,7 @@ bool Autoplay::ClearBoard(const engine::GameObject& panels, const std::vector<Vo
     for (const Vornik::Item* i : items) {
         if (i->status() != Vornik::Item::Status::Mergable) continue;
         if (dynamic_cast<const Vornik::Chest*>(i->action.get()) ||
-            dynamic_cast<const Vornik::Generator*>(i->action.get()))
+            dynamic_cast<const Vornik::Generator*>(i->action.get()) || (room && !SellsOnly(controller, i)))
             continue;
         const Vornik::ItemSettings* kind = resources->GetItemSettings(i->guid);
         const int price = kind ? kind->price : 0;
@@ -548,17 +585,21 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const engine::GameObject* items = shop->menuItems.Get();
     const engine::GameObject* skins = shop->menuSkins.Get();
     const int spare = p->Gems() - GemsWanted();
-    // A deal brings copies at a better price than a summon: taken whenever the gems a mission keeps
-    // leave enough.
+    // A deal is taken when its copies are worth their gems and the gems a mission keeps leave
+    // enough. A slot that opened since the section was last shown draws its deal once it is shown.
+    const double prize = SummonPrizePrice();
     if (items)
-        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true))
-            if (!deal->bought && spare >= deal->gemPrices) {
-                if (!Active(items)) return Press(ObjectOf(shop->bItems));
-                if (PressOrScroll(ObjectOf(deal->bBuy))) {
-                    Use("shop");
-                    return true;
-                }
+        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true)) {
+            if (deal->bought || !deal->IsOpen() || spare < deal->gemPrices) continue;
+            if (!Active(items)) return Press(ObjectOf(shop->bItems));
+            if (!deal->OnSale() || deal->nbItems <= 0 ||
+                (prize > 0 && deal->gemPrices > kDealCopyWorth * prize * deal->nbItems))
+                continue;
+            if (PressOrScroll(ObjectOf(deal->bBuy))) {
+                Use("shop");
+                return true;
             }
+        }
     if (!skins) return false;
     // A skin lasts: the cheapest one not owned is bought when the gems leave a thirty-summon after
     // it; then the dearest owned one is worn (they are priced by what they give).
@@ -581,6 +622,27 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     if (!PressOrScroll(ObjectOf(target->bBuy))) return false;
     Use(buy ? "shop" : "equip");
     if (buy) _saveForSkin = false;
+    return true;
+}
+
+double Autoplay::SummonPrizePrice() const {
+    const Vornik::Game* game = VnBehaviour::GAME.Get();
+    const Vornik::MenuGame* hud = game ? game->menuGame.Get() : nullptr;
+    const Vornik::MenuPortals* portals = hud ? hud->menuPortals.Get() : nullptr;
+    double best = 0;
+    if (portals)
+        for (const engine::Ref<Vornik::Invocation>& ref : portals->invocations)
+            if (const Vornik::Invocation* i = ref.Get(); i && !i->isRewarded && i->rewardNbBase() > 0) {
+                const double each = static_cast<double>(i->gemPrice) / i->rewardNbBase();
+                if (best == 0 || each < best) best = each;
+            }
+    return best;
+}
+
+bool Autoplay::PressBack() {
+    if (!_world.Service<engine::BackKey>().Press()) return false;
+    _nextAction = _world.time.unscaledTime + kActionGap;
+    ++_actions;
     return true;
 }
 

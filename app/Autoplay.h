@@ -14,19 +14,22 @@ class GameObject;
 }
 namespace Vornik {
 class Item;
-}
+class MergeController;
+}  // namespace Vornik
 
 namespace vornikapp {
 
 // A bot that plays as a sensible new player does: it buys the cheapest useful upgrade it can pay
 // for (damage and life first), presses Next and Retry on the end-of-level menus, lets a hopeless
 // level drop it into loop mode and leaves loop mode after a few wins there, looks into the
-// weapons, allies, summon, merge and challenges tabs when they are open (a lost challenge keeps it
-// off challenges for a while; on the merge board it merges equal pieces, opens chests and spends its
-// energy on the generator), and collects the daily missions when the Daily button shows its dot. It reads the
-// game's state but acts only by pressing and releasing the pointer at objects' screen centres, through the
-// event system, so it meets the same overlays and locks a player does. Its decisions depend on the game's
-// state only: a headless run with a seed repeats exactly.
+// weapons, allies, shop, summon, merge and challenges tabs when they are open (a screen it does
+// not know that takes a tab press gets the back key, as a player's phone sends it; a lost challenge
+// keeps it off challenges for a while; on the merge board it merges equal pieces, opens chests, sells
+// the pieces only worth their gems and spends its energy on the fullest generator), and collects the
+// daily missions when the Daily button shows its dot. It reads the game's state but acts only by
+// pressing and releasing the pointer at objects' screen centres, through the event system, so it
+// meets the same overlays and locks a player does. Its decisions depend on the game's state only: a
+// headless run with a seed repeats exactly.
 //
 // It also keeps the balance report: one row each time a new level is reached.
 class Autoplay : public engine::WorldService {
@@ -116,11 +119,18 @@ private:
     int GemsWanted() const;
     // The price of the cheapest skin not owned that is worth saving for; 0 when none.
     int NextCheapSkinPrice() const;
+    // Gems a prize costs in the cheapest paid summon per prize; 0 when there is none.
+    double SummonPrizePrice() const;
+    // The back key, as a player's phone sends it; false when nothing on screen took it.
+    bool PressBack();
     bool DecideDailies();
     bool DecideMerge(const engine::GameObject& panels);
     // Makes room on a full board with nothing to merge: selects the cheapest loose piece, then sells
-    // or trashes it and confirms.
-    bool ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items);
+    // or trashes it and confirms. With `room`, only a piece that SellsOnly is sold.
+    bool ClearBoard(const engine::GameObject& panels, const std::vector<Vornik::Item*>& items,
+                    const Vornik::MergeController& controller, bool room);
+    // A free plain piece whose kind merges no further: its only worth is its price in gems.
+    bool SellsOnly(const Vornik::MergeController& controller, const Vornik::Item* i) const;
     // Presses at `from`, moves to `to` over a few frames and releases there (a drag of a piece).
     void DragBetween(engine::Vec2 from, engine::Vec2 to);
     bool CloseOverlay();
@@ -155,6 +165,7 @@ private:
     double _nextTabVisit = kTabVisitGap;
     int _tabVisit = 0;  // which of the other tabs is being visited; 0: none
     int _tabVisitClicks = 0;
+    int _tabPressTries = 0;                        // presses of the visited tab that did not open it
     std::map<std::string, double> _challengeRest;  // challenge key -> game time it may start again
     size_t _nextChallenge = 0;
     bool _nextSummonAllies = false;

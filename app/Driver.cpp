@@ -18,9 +18,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <vector>
 
 namespace vornikapp {
 
@@ -30,6 +32,38 @@ namespace {
 
 // The longest "advance" one request may ask for, in seconds of real time (a day of play).
 constexpr double kMaxAdvanceSeconds = 86400.0;
+// A real-time run holds the driver's input for its whole length.
+constexpr double kMaxPlaySeconds = 600.0;
+
+// Median, 95th percentile and longest of the frames' lengths, in milliseconds.
+json FrameFigures(std::vector<double> lengths) {
+    std::sort(lengths.begin(), lengths.end());
+    auto at = [&](double share) {
+        const size_t i =
+            std::min(lengths.size() - 1, static_cast<size_t>(share * static_cast<double>(lengths.size())));
+        return lengths[i] * 1000.0;
+    };
+    return {{"median", at(0.5)}, {"p95", at(0.95)}, {"max", lengths.back() * 1000.0}};
+}
+
+// Frames finished in each whole second of the run, the median of those counts: what a frame
+// counter on screen would show most of the time. A run shorter than a second counts its frames
+// over its length.
+double MedianFramesPerSecond(const std::vector<double>& lengths) {
+    std::vector<int> perSecond;
+    double t = 0;
+    for (double l : lengths) {
+        t += l;
+        const size_t second = static_cast<size_t>(t);
+        if (second >= perSecond.size()) perSecond.resize(second + 1, 0);
+        ++perSecond[second];
+    }
+    if (t < 1) return static_cast<double>(lengths.size()) / t;
+    perSecond.resize(static_cast<size_t>(t));  // the last, unfinished second is left out
+    std::sort(perSecond.begin(), perSecond.end());
+    const size_t n = perSecond.size();
+    return n % 2 ? perSecond[n / 2] : (perSecond[n / 2 - 1] + perSecond[n / 2]) / 2.0;
+}
 constexpr const char* kClockRange = "the clock reads only dates from 1970-01-01 to 9999-12-31 (UTC)";
 
 const json& Need(const json& req, const char* key, const char* what) {
@@ -117,6 +151,27 @@ void Driver::AddCoreCommands() {
         r["gameTime"] = w.time.time;
         AddGameState(w, r);
         if (until) r["reached"] = reached;
+    });
+
+    Add("play", [this](const json& q, json& r) {
+        const double seconds = NeedNumber(q, "seconds");
+        if (!(seconds > 0) || seconds > kMaxPlaySeconds)
+            throw DriverError{"badRequest", "\"seconds\" must be more than 0 and at most 600"};
+        bool paced = true;
+        if (auto p = q.find("paced"); p != q.end()) {
+            if (!p->is_boolean()) throw DriverError{"badRequest", "\"paced\" must be true or false"};
+            paced = p->get<bool>();
+        }
+        if (_program.options().IsHeadless())
+            throw DriverError{"notAvailable", "playing in real time needs the window (--window)"};
+        const std::vector<double> lengths = _program.RunRealTime(seconds, paced);
+        if (lengths.empty()) throw DriverError{"notAvailable", "the window ran no frames"};
+        r["frames"] = lengths.size();
+        r["frameMs"] = FrameFigures(lengths);
+        r["fpsMedian"] = MedianFramesPerSecond(lengths);
+        r["realTime"] = _program.world().time.unscaledTime;
+        r["gameTime"] = _program.world().time.time;
+        AddGameState(_program.world(), r);
     });
 
     Add("state", [this](const json&, json& r) { AddGameState(_program.world(), r); });

@@ -117,8 +117,7 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
             {"shown", p && p->activeInHierarchy()},
             {"minutes", gain->minutesAway()},
             {"amount", {{"value", gain->amount().value}, {"exponent", gain->amount().exponent}}},
-            {"amountText",
-             Vornik::BigNumberFormatter::Format(gain->amount())}};
+            {"amountText", Vornik::BigNumberFormatter::Format(gain->amount())}};
     } else {
         reply["offlineGain"] = nullptr;
     }
@@ -148,7 +147,8 @@ void AddFlowState(engine::World& world, nlohmann::json& reply) {
                 slots.push_back({{"reward", engine::Templates::CleanName(slot->itemReward().ObjectName())},
                                  {"items", slot->nbItems},
                                  {"price", slot->gemPrices},
-                                 {"bought", slot->bought}});
+                                 {"bought", slot->bought},
+                                 {"open", slot->IsOpen()}});
         shop["deals"] = slots;
         shop["countdown"] = TextOf(deals->countdown);
     }

@@ -312,6 +312,26 @@ int Program::Run() {
     return Finish();
 }
 
+std::vector<double> Program::RunRealTime(double seconds, bool paced) {
+    std::vector<double> lengths;
+    if (!_started || _quit || !_renderer || _renderer->IsHeadless()) return lengths;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto frameStart = start;
+    _lastFrame = start;
+    while (!_quitRequested && std::chrono::duration<double>(frameStart - start).count() < seconds) {
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - _lastFrame).count();
+        _lastFrame = now;
+        Step(dt);
+        if (paced) _renderer->WaitForNextFrame();
+        const auto next = Clock::now();
+        lengths.push_back(std::chrono::duration<double>(next - frameStart).count());
+        frameStart = next;
+    }
+    return lengths;
+}
+
 int Program::Finish() {
     int code = 0;
     if (!_options.screenshot.empty()) {

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 class World;
@@ -51,6 +52,12 @@ public:
     bool saveFailed() const { return !_saveFailure.empty(); }
     const std::string& saveFailure() const { return _saveFailure; }
     double realTimeRun() const { return _realTime; }
+
+    // Runs the game as its window does for `seconds` of wall time: each frame steps by the real
+    // time since the one before and, when `paced`, waits for the window's pace (unpaced, frames
+    // follow each other as fast as they are made, which shows the headroom). Returns the length of
+    // each frame (start to next start) in seconds; empty when there is no window.
+    std::vector<double> RunRealTime(double seconds, bool paced);
 
     // A PNG of the current frame; opens a headless renderer on first use when there is no window.
     bool Screenshot(const std::string& path, std::string& error);

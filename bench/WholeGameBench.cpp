@@ -1,8 +1,12 @@
 #include "app/Program.h"
 #include "engine/core/World.h"
 #include "engine/display/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/DataDir.h"
 #include "engine/store/KvStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiQuery.h"
 #include "game/flow/Game.h"
 #include "game/framework/VnBehaviour.h"
 
@@ -83,27 +87,57 @@ void BM_WholeLevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeLevelHeadless)->Unit(benchmark::kMillisecond);
 
+// A press and release at the centre of the object at `path`, a frame each, as a finger would.
+bool Tap(vornikapp::Program& program, const std::string& path) {
+    engine::GameObject* o = program.world().Find(path);
+    engine::Rect rect;
+    if (!o || !engine::UiQuery::ScreenRect(*o, rect)) return false;
+    auto& events = program.world().Service<engine::EventSystem>();
+    events.InjectPointer(engine::PointerAction::Down, rect.Center());
+    program.Step(vornikapp::Program::kHeadlessStep);
+    events.InjectPointer(engine::PointerAction::Up, rect.Center());
+    for (int i = 0; i < 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
+    return true;
+}
+
 // One picture of the game as the software renderer draws it at 624×1344, with nothing else in the
-// frame: mid-fight on the first level (arg 0), and the same after three hours in the background,
-// with the welcome-back pop-up over it (arg 1).
+// frame: mid-fight on the first level (arg 0), the same after three hours in the background, with
+// the welcome-back pop-up over it (arg 1), and a level-50 player's merge board open (arg 2).
 void BM_DrawGameScreen(benchmark::State& state) {
     BenchDir dir;
+    const int screen = static_cast<int>(state.range(0));
+    if (screen == 2) {
+        engine::KvStore store;
+        if (store.Open(engine::StorePath(dir.path())).status == engine::OpenResult::Status::Failed ||
+            !store.SetInt("LEVEL1", 50)) {
+            state.SkipWithError("the store could not be prepared");
+            return;
+        }
+        store.Close();
+    }
     vornikapp::Program program(HeadlessOptions(dir.path()));
     if (!program.Start()) {
         state.SkipWithError("the game did not start");
         return;
     }
     for (int i = 0; i < 5 * 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
-    if (state.range(0) == 1) {
+    if (screen == 1) {
         program.world().Pause(true);
         program.world().clock().Advance(3 * 3600);
         program.world().Pause(false);
         for (int i = 0; i < 60; ++i) program.Step(vornikapp::Program::kHeadlessStep);
     }
+    if (screen == 2 && !Tap(program, "**/TabMerge/bTab")) {
+        state.SkipWithError("the merge board did not open");
+        return;
+    }
     auto& display = program.world().Service<engine::Display>();
     for (auto _ : state) display.DrawNow();
+    // Pixels written per frame, in screens: how much of the picture is drawn over again.
+    if (const engine::Renderer* r = display.renderer())
+        state.counters["screens"] = static_cast<double>(r->Stats().pixelsFilled) / (r->Width() * r->Height());
 }
-BENCHMARK(BM_DrawGameScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawGameScreen)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Going to the background with a well-used store of 2,000 keys: the save signal writes the coins and
 // the other records written only then.

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kChannels = 16;       // effects heard at once; a new one beyond takes the oldest's place
 constexpr int kDeviceChunk = 1024;  // samples per device buffer: ~23 ms of latency
+// The dummy driver's thread sleeps a buffer at a time, and closing the device waits out its sleep
+// (two buffers): with short ones a headless run is not held up ~50 ms at exit.
+constexpr int kDummyDeviceChunk = 256;
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -190,8 +193,10 @@ bool Audio::Open(bool headless) {
     // terminal gets the game's one-line warning below.
     StderrCapture capture;
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    const char* chosen = started ? SDL_GetCurrentAudioDriver() : nullptr;
+    const int chunk = chosen && std::strcmp(chosen, "dummy") == 0 ? kDummyDeviceChunk : kDeviceChunk;
     const bool device =
-        started && Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, kDeviceChunk, nullptr, 0) == 0;
+        started && Mix_OpenAudioDevice(Synth::kSampleRate, AUDIO_S16SYS, 2, chunk, nullptr, 0) == 0;
     if (const std::string said = capture.Finish(); !said.empty())
         Log::Debug("audio: the sound library said:\n{}", said);
     if (!started) {

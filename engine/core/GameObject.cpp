@@ -54,7 +54,9 @@ struct Affine {
     float z = 0, zScale = 1;
 
     static Affine Local(const Transform& t) {
-        const float r = t.localEulerAngles.z * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+        const float r = t.localEulerAngles.z * kDegToRad;
+        // Most objects are not turned: skip the trigonometry, to the same bits (sin keeps zero's sign).
+        const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
         Affine m;
         m.a = cs * t.localScale.x;
         m.b = sn * t.localScale.x;

@@ -52,7 +52,13 @@ World::~World() {
     _pendingRoutines.clear();
     _serviceOrder.clear();
     _services.clear();
+    _serviceSlots.clear();
     if (CurrentWorld() == this) CurrentWorld() = _previousCurrent;
+}
+
+size_t World::NextServiceSlot() {
+    static size_t next = 0;
+    return next++;
 }
 
 World* World::Current() {
@@ -417,7 +423,8 @@ void World::TextsChanged() {
     for (Component* c : _components) ids.push_back(c->Id());
     for (ObjectId id : ids) {
         auto* c = static_cast<Component*>(Object::Resolve(id));
-        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy()) c->OnTextsChanged();
+        if (c && c->_woken && !c->_destroyRequested && c->_gameObject->activeInHierarchy())
+            c->OnTextsChanged();
     }
 }
 

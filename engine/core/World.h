@@ -92,18 +92,20 @@ public:
 
     template <typename T>
     T& Service() {
-        auto it = _services.find(std::type_index(typeid(T)));
-        if (it != _services.end()) return static_cast<T&>(*it->second);
+        const size_t slot = ServiceSlot<T>();
+        if (slot < _serviceSlots.size() && _serviceSlots[slot]) return static_cast<T&>(*_serviceSlots[slot]);
         auto s = std::make_unique<T>(*this);
         T& ref = *s;
         _serviceOrder.push_back(s.get());
+        if (slot >= _serviceSlots.size()) _serviceSlots.resize(slot + 1, nullptr);
+        _serviceSlots[slot] = s.get();
         _services.emplace(std::type_index(typeid(T)), std::move(s));
         return ref;
     }
     template <typename T>
     T* FindService() const {
-        auto it = _services.find(std::type_index(typeid(T)));
-        return it == _services.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < _serviceSlots.size() ? static_cast<T*>(_serviceSlots[slot]) : nullptr;
     }
 
     // A number that changes whenever an object is activated, deactivated, moved in the hierarchy
@@ -180,6 +182,15 @@ private:
 
     std::unordered_map<std::type_index, std::unique_ptr<WorldService>> _services;
     std::vector<WorldService*> _serviceOrder;
+    // The same services by a small number each type draws once: looked up many times a frame, a
+    // type's name is too slow a key.
+    std::vector<WorldService*> _serviceSlots;
+    static size_t NextServiceSlot();
+    template <typename T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     bool _paused = false;
     bool _quitting = false;

@@ -2,6 +2,7 @@
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -68,7 +69,8 @@ struct RenderStats {
     int triangles = 0;
     int geometryBatches = 0;  // SDL_RenderGeometry calls
     int texts = 0;
-    int textCacheMisses = 0;  // blocks laid out or rendered anew this frame
+    int textCacheMisses = 0;   // blocks laid out or rendered anew this frame
+    int64_t pixelsFilled = 0;  // by shapes drawn straight into the frame (headless), the clear included
 };
 
 }  // namespace engine

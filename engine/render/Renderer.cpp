@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/StderrCapture.h"
 #include "engine/render/Outline.h"
+#include "engine/render/SpanFill.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Triangulate.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -44,6 +46,70 @@ Vec2 Perp(Vec2 v) {
     return {v.y, -v.x};
 }
 
+SpanFill::Box Intersect(const SpanFill::Box& a, const SpanFill::Box& b) {
+    SpanFill::Box r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    return r.Empty() ? SpanFill::Box{} : r;
+}
+int64_t Area(const SpanFill::Box& b) {
+    return b.Empty() ? 0 : static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
+}
+// Whole pixels, held to a range no screen reaches so that any float converts safely.
+int PixelFloor(float v) {
+    return !(v > -1e8f) ? -100000000 : v >= 1e8f ? 100000000 : static_cast<int>(std::floor(v));
+}
+int PixelCeil(float v) {
+    return !(v > -1e8f) ? -100000000 : v >= 1e8f ? 100000000 : static_cast<int>(std::ceil(v));
+}
+// The pixels an outline may touch, soft edges included; empty for an outline that is not finite.
+SpanFill::Box OuterBox(std::span<const Vec2> points) {
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    return {PixelFloor(x0), PixelFloor(y0), PixelCeil(x1), PixelCeil(y1)};
+}
+// For an outline that is an upright rectangle, the pixels it covers whole; empty otherwise.
+SpanFill::Box UprightInnerBox(std::span<const Vec2> points) {
+    if (points.size() != 4) return {};
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    for (const Vec2& p : points)
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return {};
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    SpanFill::Box b{PixelCeil(x0), PixelCeil(y0), PixelFloor(x1), PixelFloor(y1)};
+    return b.Empty() ? SpanFill::Box{} : b;
+}
+
+// Whether the window's renderer rasterises on the processor anyway: SDL's own software renderer, or
+// OpenGL on a software implementation (a desktop without a graphics driver, a virtual display).
+// There the engine's own fills are far cheaper than geometry taken through the GL pipeline, whose
+// rasteriser threads also compete with everything else the machine runs.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The renderer's context is current once it exists; glGetString needs no headers this way.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const std::string gl(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (gl.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -52,22 +118,49 @@ struct Renderer::Impl {
     bool open = false;
     bool headless = true;
     bool antialias = false;
-    // Software drawing without soft edges fills translucent shapes as rows of rectangles (see
-    // AddSpans); everything else goes out as triangles.
-    bool spans = false;
+    // Shapes of one colour are filled straight into the frame's pixels (see SpanFill) rather than
+    // through SDL wherever the frame is a surface in memory: headless, and a window on a software
+    // rasteriser.
+    bool direct = false;
+    SpanFill fill;
+    SpanFill::Target frame;
+    // SDL may hold draws (text, gradients) it has been given but not yet made; they go out before
+    // the next pixel is written here, so the order of the calls is the order on screen.
+    bool sdlPending = false;
+    // In a frame drawn in memory every draw waits here until the frame is shown or read, so that
+    // what a later opaque rectangle covers whole is never drawn: the clear under the camera's
+    // background, the world under the interface's panels (see Replay).
+    struct Command {
+        enum class Kind : uint8_t { Box, Fill, Triangles, Text };
+        Kind kind = Kind::Box;
+        SpanFill::Box clip;    // the clip in force
+        SpanFill::Box bounds;  // every pixel it may touch lies inside, and inside the clip
+        SpanFill::Box hides;   // an opaque upright rectangle: the pixels it covers whole
+        uint32_t argb = 0;
+        uint32_t first = 0, count = 0;        // points, vertices or text pieces
+        uint32_t triFirst = 0, triCount = 0;  // a cut outline's triangles; none when convex
+    };
+    std::vector<Command> commands;
+    std::vector<Vec2> keptPoints;
+    std::vector<int> keptTriangles;
+    std::vector<SDL_Vertex> keptVertices;
+    std::vector<TextRenderer::Quad> keptText;
+    std::vector<char> covered;
     bool vsyncActive = false;
     bool software = true;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* surface = nullptr;  // headless frame
+    SDL_Surface* surface = nullptr;  // the frame in memory: headless, or drawn in software for a window
     SDL_Texture* target = nullptr;   // windowed frame at the game's size, scaled into the window
+    // The window's own renderer when the frame is drawn in memory and only shown through it (see
+    // Open); `renderer` is then the software renderer of `surface`.
+    SDL_Renderer* presenter = nullptr;
 
     // Geometry waits here until something else must be drawn in between, so a frame of shapes is
     // a handful of SDL_RenderGeometry calls rather than one per shape. A batch holds one kind of
-    // geometry: SDL's software renderer takes two triangles that make an upright rectangle of one
-    // colour for a rectangle, fills it blended, and leaves blending on for the rest of that call.
-    enum class Batch { Opaque, Blended, Rects };
+    // geometry: opaque or blended.
+    enum class Batch { Opaque, Blended };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     Batch batch = Batch::Opaque;
@@ -79,12 +172,6 @@ struct Renderer::Impl {
 
     std::vector<Vec2> points;  // scratch outlines
     std::vector<int> cut;      // scratch triangulation
-    struct Crossing {
-        int row;
-        float x;
-    };
-    std::vector<Crossing> crossings;  // scratch for AddSpans
-    std::vector<SDL_Rect> pending, rowSpans;
     TextRenderer text;
     RenderStats stats;
 
@@ -103,13 +190,27 @@ struct Renderer::Impl {
     uint64_t nextFrame = 0;
 
     void Flush();
+    void BeforeDirect();
+    void Keep(Command command) {
+        command.clip = ClipBox();
+        command.bounds = Intersect(command.bounds, command.clip);
+        command.hides = Intersect(command.hides, command.clip);
+        if (!command.bounds.Empty()) commands.push_back(command);
+    }
+    void Replay();
+    void UseSdlClip(const SpanFill::Box& box);
+    SpanFill::Box sdlClip;
+    SpanFill::Box ClipBox() const;
+    static uint32_t Pack(SDL_Color c) {
+        return static_cast<uint32_t>(c.a) << 24 | static_cast<uint32_t>(c.r) << 16 |
+               static_cast<uint32_t>(c.g) << 8 | c.b;
+    }
     void UseBatch(Batch kind);
     void AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color);
     void AddConvexSweep(std::span<const Vec2> outline, int base);
-    void AddSpans(std::span<const Vec2> outline, SDL_Color c);
-    void AddQuad(int x0, int y0, int x1, int y1, SDL_Color c);
     void AddFringe(std::span<const Vec2> outline, int base, Color color);
     void ApplyClip();
+    bool OpenSoftwareFrame();
     SDL_Rect Letterbox() const;
     Vec2 ToScreen(int windowX, int windowY) const;
 };
@@ -123,9 +224,10 @@ void Renderer::Impl::UseBatch(Batch kind) {
 void Renderer::Impl::Flush() {
     if (indices.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer, batch == Batch::Blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    if (software && batch != Batch::Rects) {
-        // Triangles that share no vertex can never be taken for a rectangle, which would switch
-        // the rest of the call to blending (see Batch).
+    if (software) {
+        // SDL's software renderer takes two triangles that make an upright rectangle of one colour
+        // for a rectangle, fills it blended, and leaves blending on for the rest of that call;
+        // triangles that share no vertex can never be taken for one.
         unshared.resize(indices.size());
         for (size_t i = 0; i < indices.size(); ++i) unshared[i] = vertices[indices[i]];
         if (sequence.size() < indices.size()) {
@@ -141,16 +243,153 @@ void Renderer::Impl::Flush() {
     }
     stats.triangles += static_cast<int>(indices.size() / 3);
     ++stats.geometryBatches;
+    sdlPending = true;
     vertices.clear();
     indices.clear();
+}
+
+void Renderer::Impl::BeforeDirect() {
+    Flush();
+    if (sdlPending) SDL_RenderFlush(renderer);
+    sdlPending = false;
+}
+
+void Renderer::Impl::UseSdlClip(const SpanFill::Box& box) {
+    if (box.x0 == sdlClip.x0 && box.y0 == sdlClip.y0 && box.x1 == sdlClip.x1 && box.y1 == sdlClip.y1) return;
+    Flush();
+    sdlClip = box;
+    const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    SDL_RenderSetClipRect(renderer, &r);
+}
+
+// Draws the kept commands. Walking them backwards, a command whose pixels all lie under the opaque
+// upright rectangles drawn after it is left out, and one that such a rectangle covers across its
+// whole width (or height) is clipped to the rows (columns) left in sight: the camera's background
+// under the scenery, the world under the interface's panels. The largest few rectangles are kept as
+// the walk goes, which is enough for the panels and backgrounds that hide whole screens of drawing.
+void Renderer::Impl::Replay() {
+    if (commands.empty()) return;
+    constexpr int kCovers = 8;
+    SpanFill::Box covers[kCovers];
+    int coverCount = 0;
+    covered.assign(commands.size(), 0);
+    for (size_t i = commands.size(); i-- > 0;) {
+        Command& k = commands[i];
+        SpanFill::Box b = k.bounds;
+        bool under = false;
+        for (int pass = 0; pass < kCovers && !under; ++pass) {
+            const SpanFill::Box before = b;
+            for (int c = 0; c < coverCount && !under; ++c) {
+                const SpanFill::Box& o = covers[c];
+                if (o.x0 <= b.x0 && o.x1 >= b.x1) {
+                    if (o.y0 <= b.y0 && o.y1 > b.y0) b.y0 = o.y1;
+                    if (o.y1 >= b.y1 && o.y0 < b.y1) b.y1 = o.y0;
+                }
+                if (o.y0 <= b.y0 && o.y1 >= b.y1) {
+                    if (o.x0 <= b.x0 && o.x1 > b.x0) b.x0 = o.x1;
+                    if (o.x1 >= b.x1 && o.x0 < b.x1) b.x1 = o.x0;
+                }
+                under = b.Empty();
+            }
+            if (b.x0 == before.x0 && b.y0 == before.y0 && b.x1 == before.x1 && b.y1 == before.y1) break;
+        }
+        covered[i] = under;
+        if (under) continue;
+        // What is left in sight is all it may draw.
+        k.bounds = b;
+        k.clip = Intersect(k.clip, b);
+        if (k.hides.Empty()) continue;
+        if (coverCount < kCovers) {
+            covers[coverCount++] = k.hides;
+            continue;
+        }
+        int smallest = 0;
+        for (int c = 1; c < kCovers; ++c)
+            if (Area(covers[c]) < Area(covers[smallest])) smallest = c;
+        if (Area(k.hides) > Area(covers[smallest])) covers[smallest] = k.hides;
+    }
+    sdlClip = {-1, -1, -1, -1};
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (covered[i]) continue;
+        const Command& k = commands[i];
+        switch (k.kind) {
+            case Command::Kind::Box:
+                BeforeDirect();
+                fill.FillBox(frame, k.clip, k.argb);
+                break;
+            case Command::Kind::Fill: {
+                BeforeDirect();
+                const std::span<const Vec2> outline(keptPoints.data() + k.first, k.count);
+                const std::span<const int> tris(keptTriangles.data() + k.triFirst, k.triCount);
+                if (antialias && tris.empty())
+                    fill.FillConvexSoft(frame, outline, k.clip, k.argb);
+                else if (antialias)
+                    fill.FillOutlineSoft(frame, outline, k.clip, k.argb);
+                else if (tris.empty())
+                    fill.FillConvex(frame, outline, k.clip, k.argb);
+                else
+                    fill.FillTriangles(frame, outline, tris, k.clip, k.argb);
+                break;
+            }
+            case Command::Kind::Triangles: {
+                UseSdlClip(k.clip);
+                bool translucent = false;
+                for (uint32_t v = k.first; v < k.first + k.count; ++v)
+                    translucent |= keptVertices[v].color.a < 255;
+                UseBatch(translucent ? Batch::Blended : Batch::Opaque);
+                const int base = static_cast<int>(vertices.size());
+                vertices.insert(vertices.end(), keptVertices.begin() + k.first,
+                                keptVertices.begin() + k.first + k.count);
+                for (uint32_t v = 0; v < k.count; ++v) indices.push_back(base + static_cast<int>(v));
+                break;
+            }
+            case Command::Kind::Text:
+                Flush();
+                UseSdlClip(k.clip);
+                for (uint32_t q = k.first; q < k.first + k.count; ++q) {
+                    const TextRenderer::Quad& t = keptText[q];
+                    SDL_SetTextureColorMod(t.texture, t.r, t.g, t.b);
+                    SDL_SetTextureAlphaMod(t.texture, t.a);
+                    const SDL_Rect dst{t.x, t.y, t.w, t.h};
+                    SDL_RenderCopy(renderer, t.texture, nullptr, &dst);
+                }
+                sdlPending = true;
+                break;
+        }
+    }
+    Flush();
+    commands.clear();
+    keptPoints.clear();
+    keptTriangles.clear();
+    keptVertices.clear();
+    keptText.clear();
+    text.FreeReleased();
+    ApplyClip();
+}
+
+SpanFill::Box Renderer::Impl::ClipBox() const {
+    if (clips.empty()) return {0, 0, width, height};
+    const SDL_Rect& c = clips.back();
+    return {c.x, c.y, c.x + c.w, c.y + c.h};
 }
 
 // Fills an outline. `tris` indexes into it; empty means the outline is convex and is cut here.
 void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color) {
     if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
     SDL_Color c = ToSdl(color);
-    if (spans && color.a < 1) {
-        AddSpans(outline, c);
+    if (direct) {
+        Command k;
+        k.kind = Command::Kind::Fill;
+        k.argb = Pack(c);
+        k.first = static_cast<uint32_t>(keptPoints.size());
+        k.count = static_cast<uint32_t>(outline.size());
+        keptPoints.insert(keptPoints.end(), outline.begin(), outline.end());
+        k.triFirst = static_cast<uint32_t>(keptTriangles.size());
+        k.triCount = static_cast<uint32_t>(tris.size());
+        keptTriangles.insert(keptTriangles.end(), tris.begin(), tris.end());
+        k.bounds = OuterBox(outline);
+        if (c.a == 255) k.hides = UprightInnerBox(outline);
+        Keep(k);
         return;
     }
     UseBatch(antialias || color.a < 1 ? Batch::Blended : Batch::Opaque);
@@ -162,74 +401,6 @@ void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int>
         for (int i : tris) indices.push_back(base + i);
     }
     if (antialias) AddFringe(outline, base, color);
-}
-
-// Fills the pixels whose centres lie inside the outline (even-odd, so concave outlines need no
-// cutting), as rectangles: one per run of rows that cover the same columns. This is how the
-// software renderer is fast: it tests every pixel of a triangle's bounding box and blends each
-// translucent triangle through a scratch surface of its own, while a rectangle it fills directly.
-void Renderer::Impl::AddSpans(std::span<const Vec2> outline, SDL_Color c) {
-    const int n = static_cast<int>(outline.size());
-    SDL_Rect bounds = clips.empty() ? SDL_Rect{0, 0, width, height} : clips.back();
-    const int rowLo = bounds.y, rowHi = bounds.y + bounds.h;
-    crossings.clear();
-    for (int i = 0; i < n; ++i) {
-        Vec2 p = outline[i], q = outline[(i + 1) % n];
-        if (p.y == q.y) continue;
-        if (p.y > q.y) std::swap(p, q);
-        // Rows whose centre line y + 0.5 falls in [p.y, q.y): each edge end belongs to one edge only.
-        int first = std::max(static_cast<int>(std::ceil(p.y - 0.5f)), rowLo);
-        int last = std::min(static_cast<int>(std::ceil(q.y - 0.5f)), rowHi);
-        float slope = (q.x - p.x) / (q.y - p.y);
-        for (int row = first; row < last; ++row) crossings.push_back({row, p.x + (row + 0.5f - p.y) * slope});
-    }
-    std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-        return a.row != b.row ? a.row < b.row : a.x < b.x;
-    });
-
-    // Rectangles still growing downwards, and the columns of the row that opened them.
-    pending.clear();
-    int pendingRow = -1;
-    auto flushPending = [&](int endRow) {
-        for (const SDL_Rect& r : pending) AddQuad(r.x, r.y, r.x + r.w, endRow, c);
-        pending.clear();
-    };
-    size_t i = 0;
-    while (i < crossings.size()) {
-        int row = crossings[i].row;
-        rowSpans.clear();
-        size_t j = i;
-        while (j < crossings.size() && crossings[j].row == row) ++j;
-        for (size_t k = i; k + 1 < j; k += 2) {
-            int x0 = std::max(static_cast<int>(std::ceil(crossings[k].x - 0.5f)), bounds.x);
-            int x1 = std::min(static_cast<int>(std::ceil(crossings[k + 1].x - 0.5f)), bounds.x + bounds.w);
-            if (x1 > x0) rowSpans.push_back({x0, row, x1 - x0, 1});
-        }
-        bool same = row == pendingRow + 1 && rowSpans.size() == pending.size();
-        for (size_t k = 0; same && k < pending.size(); ++k)
-            same = rowSpans[k].x == pending[k].x && rowSpans[k].w == pending[k].w;
-        if (!same) {
-            flushPending(pendingRow + 1);
-            pending = rowSpans;
-        }
-        pendingRow = row;
-        i = j;
-    }
-    flushPending(pendingRow + 1);
-}
-
-// A rectangle as the two triangles SDL's software renderer recognises: split along the top-left
-// to bottom-right diagonal, in a batch of rectangles only.
-void Renderer::Impl::AddQuad(int x0, int y0, int x1, int y1, SDL_Color c) {
-    UseBatch(Batch::Rects);
-    int base = static_cast<int>(vertices.size());
-    float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
-    float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
-    vertices.push_back({{fx0, fy0}, c, {0, 0}});
-    vertices.push_back({{fx1, fy0}, c, {0, 0}});
-    vertices.push_back({{fx1, fy1}, c, {0, 0}});
-    vertices.push_back({{fx0, fy1}, c, {0, 0}});
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 // Cuts a convex outline top to bottom, each triangle spanning only the rows between two
@@ -294,6 +465,22 @@ void Renderer::Impl::ApplyClip() {
         SDL_RenderSetClipRect(renderer, nullptr);
     else if (!clipEmpty)
         SDL_RenderSetClipRect(renderer, &clips.back());
+}
+
+// The frame is drawn into a surface in memory, exactly as headless, and shown through a streaming
+// texture of the window's renderer.
+bool Renderer::Impl::OpenSoftwareFrame() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
+    SDL_Renderer* drawing = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!drawing) {
+        Log::Error("renderer: cannot make a {}x{} frame in memory: {}", width, height, SDL_GetError());
+        return false;
+    }
+    presenter = renderer;
+    renderer = drawing;
+    target =
+        SDL_CreateTexture(presenter, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    return true;
 }
 
 SDL_Rect Renderer::Impl::Letterbox() const {
@@ -404,8 +591,15 @@ bool Renderer::Open(const RendererOptions& options) {
             Close();
             return false;
         }
-        m.target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m.width,
-                                     m.height);
+        if (DrawsInSoftware(m.renderer)) {
+            if (!m.OpenSoftwareFrame()) {
+                Close();
+                return false;
+            }
+        } else {
+            m.target = SDL_CreateTexture(m.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                         m.width, m.height);
+        }
         if (!m.target) {
             Log::Error("renderer: cannot make the {}x{} frame texture: {}", m.width, m.height,
                        SDL_GetError());
@@ -413,24 +607,28 @@ bool Renderer::Open(const RendererOptions& options) {
             return false;
         }
         SDL_SetTextureScaleMode(m.target, SDL_ScaleModeLinear);
-        SDL_SetRenderTarget(m.renderer, m.target);
+        if (!m.presenter) SDL_SetRenderTarget(m.renderer, m.target);
         // SDL starts with text input on; typed text should reach the game only while a text box
         // has asked for the keyboard.
         SDL_StopTextInput();
     }
 
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(m.renderer, &info);
-    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || m.headless;
-    m.vsyncActive = !software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_GetRendererInfo(m.presenter ? m.presenter : m.renderer, &info);
+    bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || m.headless || m.presenter;
+    m.vsyncActive = !m.headless && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+                    (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     using AA = RendererOptions::Antialias;
-    m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !software);
-    m.spans = software && !m.antialias;
+    // Soft edges cost little when the engine fills the shapes itself, so a window has them however
+    // it draws; headless pictures stay hard-edged unless asked, so their colours are exact.
+    m.antialias = options.antialias == AA::On || (options.antialias == AA::Auto && !m.headless);
+    m.direct = software && m.surface && !SDL_MUSTLOCK(m.surface);
+    if (m.direct) m.frame = {static_cast<uint32_t*>(m.surface->pixels), m.surface->pitch / 4};
     m.software = software;
     m.open = true;
-    Log::Info("renderer: {} {}x{} ({}{}{})", m.headless ? "headless" : "window", m.width, m.height,
-              info.name ? info.name : "?", m.vsyncActive ? ", vsync" : "",
-              m.antialias ? ", antialiased" : "");
+    Log::Info("renderer: {} {}x{} ({}{}{}{})", m.headless ? "headless" : "window", m.width, m.height,
+              info.name ? info.name : "?", m.vsyncActive ? ", vsync" : "", m.antialias ? ", antialiased" : "",
+              m.presenter ? ", frame drawn in memory" : "");
 
     m.text.Init(m.renderer, Setting(options.fontPath, "VORNIK_FONT", kDefaultFont),
                 Setting(options.boldFontPath, "VORNIK_FONT_BOLD", kDefaultBoldFont));
@@ -442,6 +640,7 @@ void Renderer::Close() {
     m.text.Shutdown();
     if (m.target) SDL_DestroyTexture(m.target);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.presenter) SDL_DestroyRenderer(m.presenter);
     if (m.window) SDL_DestroyWindow(m.window);
     if (m.surface) SDL_FreeSurface(m.surface);
     if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -480,6 +679,7 @@ Vec2 Renderer::Size() const {
     return {static_cast<float>(_impl->width), static_cast<float>(_impl->height)};
 }
 const RenderStats& Renderer::Stats() const {
+    _impl->stats.pixelsFilled = _impl->fill.filled;
     return _impl->stats;
 }
 
@@ -492,6 +692,17 @@ void Renderer::BeginFrame(Color clear) {
     m.clips.clear();
     m.ApplyClip();
     SDL_Color c = ToSdl(clear);
+    if (m.direct) {
+        m.BeforeDirect();
+        c.a = 255;
+        m.fill.filled = 0;
+        m.commands.clear();
+        Impl::Command clearAll;
+        clearAll.argb = Impl::Pack(c);
+        clearAll.bounds = clearAll.hides = {0, 0, m.width, m.height};
+        m.Keep(clearAll);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m.renderer, c.r, c.g, c.b, 255);
     SDL_RenderClear(m.renderer);
@@ -500,8 +711,21 @@ void Renderer::BeginFrame(Color clear) {
 void Renderer::EndFrame() {
     Impl& m = *_impl;
     if (!m.open) return;
+    m.Replay();
     m.Flush();
+    SDL_RenderFlush(m.renderer);
+    m.sdlPending = false;
     if (m.headless) return;
+    if (m.presenter) {
+        // One upload of the whole frame; the window's renderer only scales it into place.
+        SDL_UpdateTexture(m.target, nullptr, m.surface->pixels, m.surface->pitch);
+        SDL_SetRenderDrawColor(m.presenter, 0, 0, 0, 255);
+        SDL_RenderClear(m.presenter);
+        SDL_Rect box = m.Letterbox();
+        SDL_RenderCopy(m.presenter, m.target, nullptr, &box);
+        SDL_RenderPresent(m.presenter);
+        return;
+    }
     SDL_SetRenderTarget(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
@@ -529,25 +753,7 @@ void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
     float r = std::max(0.0f, std::min({radius, rect.w * 0.5f, rect.h * 0.5f}));
     int corner = Outline::CircleSegments(r) / 4;
     Outline::AppendRoundedRect(pts, {rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}, r, corner);
-    if (!m.spans || r <= 0 || pts.size() != static_cast<size_t>(corner + 1) * 4) {
-        m.AddFill(pts, {}, color);
-        return;
-    }
-    // As pixel rows, a rounded rectangle would be a rectangle per row of its corners, each as
-    // wide as the panel. Cut it into a full-height middle and two narrow ends instead.
-    const int q = corner + 1;  // points per corner, in the order +x+y, -x+y, -x-y, +x-y
-    std::vector<Vec2> side;
-    side.reserve(q * 2);
-    side.assign(pts.begin() + q, pts.begin() + 3 * q);  // the left end: two corners
-    std::vector<Vec2> right(pts.begin() + 3 * q, pts.end());
-    right.insert(right.end(), pts.begin(), pts.begin() + q);
-    const Vec2 middle[4] = {{rect.x + r, rect.y},
-                            {rect.x + rect.w - r, rect.y},
-                            {rect.x + rect.w - r, rect.y + rect.h},
-                            {rect.x + r, rect.y + rect.h}};
-    m.AddFill(side, {}, color);
-    m.AddFill(middle, {}, color);
-    m.AddFill(right, {}, color);
+    m.AddFill(pts, {}, color);
 }
 
 void Renderer::FillCircle(Vec2 center, float radius, Color color) {
@@ -599,6 +805,25 @@ void Renderer::StrokeLine(Vec2 a, Vec2 b, float thickness, Color color) {
 void Renderer::FillTriangles(std::span<const Vertex> vertices) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty || vertices.size() < 3) return;
+    if (m.direct) {
+        Impl::Command k;
+        k.kind = Impl::Command::Kind::Triangles;
+        k.first = static_cast<uint32_t>(m.keptVertices.size());
+        k.count = static_cast<uint32_t>(vertices.size() / 3 * 3);
+        float x0 = vertices[0].position.x, x1 = x0, y0 = vertices[0].position.y, y1 = y0;
+        for (size_t i = 0; i < k.count; ++i) {
+            const Vertex& v = vertices[i];
+            m.keptVertices.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {0, 0}});
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        const Vec2 corners[2] = {{x0, y0}, {x1, y1}};
+        k.bounds = OuterBox(corners);
+        m.Keep(k);
+        return;
+    }
     bool translucent = m.antialias || std::any_of(vertices.begin(), vertices.end(),
                                                   [](const Vertex& v) { return v.color.a < 1; });
     m.UseBatch(translucent ? Impl::Batch::Blended : Impl::Batch::Opaque);
@@ -637,8 +862,26 @@ void Renderer::PopClip() {
 void Renderer::DrawText(std::string_view text, const Rect& rect, const TextStyle& style) {
     Impl& m = *_impl;
     if (!m.open || m.clipEmpty) return;
+    if (m.direct) {
+        Impl::Command k;
+        k.kind = Impl::Command::Kind::Text;
+        k.first = static_cast<uint32_t>(m.keptText.size());
+        m.text.Prepare(text, rect, style, m.stats, m.keptText);
+        k.count = static_cast<uint32_t>(m.keptText.size()) - k.first;
+        if (k.count == 0) return;
+        k.bounds = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                    std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+        for (uint32_t i = k.first; i < k.first + k.count; ++i) {
+            const TextRenderer::Quad& q = m.keptText[i];
+            k.bounds = {std::min(k.bounds.x0, q.x), std::min(k.bounds.y0, q.y),
+                        std::max(k.bounds.x1, q.x + q.w), std::max(k.bounds.y1, q.y + q.h)};
+        }
+        m.Keep(k);
+        return;
+    }
     m.Flush();
     m.text.Draw(text, rect, style, m.stats);
+    m.sdlPending = true;
 }
 
 Vec2 Renderer::MeasureText(std::string_view text, float size, bool bold, float maxWidth) {
@@ -653,6 +896,7 @@ float Renderer::LineHeight(float size, bool bold) {
 bool Renderer::ReadPixels(Image& out) {
     Impl& m = *_impl;
     if (!m.open) return false;
+    m.Replay();
     m.Flush();
     out.width = m.width;
     out.height = m.height;
@@ -672,9 +916,11 @@ bool Renderer::SavePng(const std::string& path) {
         Log::Error("screenshot {} not written: the renderer is not open", path);
         return false;
     }
+    m.Replay();
     m.Flush();
+    SDL_RenderFlush(m.renderer);
     SDL_Surface* shot = m.surface;
-    if (!m.headless) {
+    if (!shot) {
         shot = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_XRGB8888);
         if (!shot || SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_XRGB8888, shot->pixels,
                                           shot->pitch) != 0) {

@@ -56,7 +56,8 @@ public:
     void FillPolygon(std::span<const Vec2> points, Color color);
     // FillPolygon for outlines known to be convex: skips the ear clipping.
     void FillConvexPolygon(std::span<const Vec2> points, Color color);
-    // Triangles already cut by the caller: indices into points, three per triangle.
+    // Triangles already cut by the caller: indices into points, three per triangle. Where the engine
+    // fills shapes itself with soft edges, `points` is taken as the outline the triangles cut.
     void FillIndexed(std::span<const Vec2> points, std::span<const int> indices, Color color);
     void StrokeLine(Vec2 a, Vec2 b, float thickness, Color color);
     // Three vertices per triangle, colours blended across each.

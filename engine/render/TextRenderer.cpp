@@ -78,6 +78,8 @@ bool TextRenderer::Init(SDL_Renderer* renderer, const std::string& regularPath, 
 
 void TextRenderer::Shutdown() {
     for (auto& block : _blocks) Release(block);
+    _holdReleased = false;
+    FreeReleased();
     _blocks.clear();
     _index.clear();
     _pixels = 0;
@@ -284,7 +286,10 @@ void TextRenderer::Release(Block& block) {
     for (auto& line : block.lines)
         for (auto& run : line.runs)
             if (run.texture) {
-                SDL_DestroyTexture(run.texture);
+                if (_holdReleased)
+                    _released.push_back(run.texture);
+                else
+                    SDL_DestroyTexture(run.texture);
                 run.texture = nullptr;
             }
     block.rendered = false;
@@ -309,6 +314,29 @@ void TextRenderer::SetLimits(size_t maxBlocks, size_t maxPixels) {
 }
 
 void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle& style, RenderStats& stats) {
+    _quads.clear();
+    Lay(text, rect, style, stats, _quads);
+    for (const Quad& q : _quads) {
+        SDL_SetTextureColorMod(q.texture, q.r, q.g, q.b);
+        SDL_SetTextureAlphaMod(q.texture, q.a);
+        SDL_Rect dst{q.x, q.y, q.w, q.h};
+        SDL_RenderCopy(_renderer, q.texture, nullptr, &dst);
+    }
+}
+
+void TextRenderer::Prepare(std::string_view text, const Rect& rect, const TextStyle& style,
+                           RenderStats& stats, std::vector<Quad>& out) {
+    _holdReleased = true;
+    Lay(text, rect, style, stats, out);
+}
+
+void TextRenderer::FreeReleased() {
+    for (SDL_Texture* t : _released) SDL_DestroyTexture(t);
+    _released.clear();
+}
+
+void TextRenderer::Lay(std::string_view text, const Rect& rect, const TextStyle& style, RenderStats& stats,
+                       std::vector<Quad>& out) {
     if (!HasFont() || text.empty() || style.color.a <= 0) return;
     int pixels = FontPixels(style.size);
     int wrapWidth = style.wrap ? std::max(1, static_cast<int>(std::lround(rect.w))) : 0;
@@ -334,12 +362,10 @@ void TextRenderer::Draw(std::string_view text, const Rect& rect, const TextStyle
             if (!run.texture) continue;
             Color c = run.hasColor ? run.color.WithAlpha(run.color.a * style.color.a) : style.color;
             auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-            SDL_SetTextureColorMod(run.texture, byte(c.r), byte(c.g), byte(c.b));
-            SDL_SetTextureAlphaMod(run.texture, byte(c.a));
             // Whole pixels keep glyphs sharp: a half-pixel offset would resample them.
-            SDL_Rect dst{static_cast<int>(std::lround(x + run.x)), static_cast<int>(std::lround(y)),
-                         run.width, run.height};
-            SDL_RenderCopy(_renderer, run.texture, nullptr, &dst);
+            out.push_back({run.texture, static_cast<int>(std::lround(x + run.x)),
+                           static_cast<int>(std::lround(y)), run.width, run.height, byte(c.r), byte(c.g),
+                           byte(c.b), byte(c.a)});
         }
         y += block->lineSkip;
     }

@@ -20,6 +20,13 @@ namespace engine {
 // so the same words in another colour or fading alpha cost nothing more. Private to the renderer.
 class TextRenderer {
 public:
+    // One piece of drawn text: a run's texture, where it goes and its colour.
+    struct Quad {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        uint8_t r = 255, g = 255, b = 255, a = 255;
+    };
+
     TextRenderer() = default;
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -31,6 +38,12 @@ public:
     bool HasFont() const { return !_regular.empty(); }
 
     void Draw(std::string_view text, const Rect& rect, const TextStyle& style, RenderStats& stats);
+    // Lays out and renders as Draw does (the cache and the counters move now), but appends the
+    // pieces to `out` for the caller to draw later; textures of blocks evicted meanwhile stay
+    // alive until FreeReleased.
+    void Prepare(std::string_view text, const Rect& rect, const TextStyle& style, RenderStats& stats,
+                 std::vector<Quad>& out);
+    void FreeReleased();
     Vec2 Measure(std::string_view text, float size, bool bold, float maxWidth, RenderStats& stats);
     float LineHeight(float size, bool bold);
 
@@ -69,7 +82,9 @@ private:
     void Layout(Block& block, std::string_view text, int pixels, bool bold, int wrapWidth);
     void Render(Block& block, int pixels);
     void Evict();
-    static void Release(Block& block);
+    void Lay(std::string_view text, const Rect& rect, const TextStyle& style, RenderStats& stats,
+             std::vector<Quad>& out);
+    void Release(Block& block);
 
     SDL_Renderer* _renderer = nullptr;
     std::vector<uint8_t> _regular, _bold;  // font files in memory: opening a new size reads no disk
@@ -84,6 +99,10 @@ private:
     size_t _maxBlocks = 1024;
     size_t _maxPixels = size_t{16} << 20;  // 64 MB of white ARGB text
     std::string _keyScratch;
+    // Textures of evicted blocks that prepared text may still show; see Prepare.
+    bool _holdReleased = false;
+    std::vector<SDL_Texture*> _released;
+    std::vector<Quad> _quads;  // scratch for Draw
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/UiService.h"
+#include "engine/ui/UiState.h"
 #include "engine/ui/UiWalk.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace engine {
 namespace {
 
 const Canvas* EnabledCanvas(const GameObject& o) {
-    const Canvas* c = o.GetComponent<Canvas>();
+    const Canvas* c = UiWalk::CanvasOf(o);
     return c && c->enabled() ? c : nullptr;
 }
 
@@ -42,8 +43,12 @@ Vec2 UnitSizeOf(const GameObject& o) {
 
 }  // namespace
 
-void RectTransform::SetAnchorMin(Vec2 v) { SetAnchors(v, _anchorMax); }
-void RectTransform::SetAnchorMax(Vec2 v) { SetAnchors(_anchorMin, v); }
+void RectTransform::SetAnchorMin(Vec2 v) {
+    SetAnchors(v, _anchorMax);
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    SetAnchors(_anchorMin, v);
+}
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     if (min == _anchorMin && max == _anchorMax) return;
@@ -77,8 +82,10 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const GameObject* o = gameObject();
     const Vec2 parent = !o ? Vec2{} : o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());
     Vec2 d = _sizeDelta;
-    if (axis == 0) d.x = size - parent.x * (_anchorMax.x - _anchorMin.x);
-    else d.y = size - parent.y * (_anchorMax.y - _anchorMin.y);
+    if (axis == 0)
+        d.x = size - parent.x * (_anchorMax.x - _anchorMin.x);
+    else
+        d.y = size - parent.y * (_anchorMax.y - _anchorMin.y);
     SetSizeDelta(d);
 }
 
@@ -139,10 +146,33 @@ void RectTransform::SetScreenPosition(Vec2 px) {
     const GameObject* o = gameObject();
     if (!o || HoldsTopCanvas(*o)) return;
     Vec2 ppu;
-    if (o->parent()) ppu = UiWalk::StateOf(*o->parent()).ppu;
-    else ppu = UiWalk::ScreenState(o->world().Service<UiService>(), nullptr).ppu;
+    if (o->parent())
+        ppu = UiWalk::StateOf(*o->parent()).ppu;
+    else
+        ppu = UiWalk::ScreenState(o->world().Service<UiService>(), nullptr).ppu;
     if (ppu.x == 0 || ppu.y == 0) return;
     const Vec2 delta = px - ScreenPosition();
+    _anchoredPosition += Vec2{delta.x / ppu.x, -delta.y / ppu.y};
+}
+
+Vec2 RectTransform::PixelsPerUnitIn(const UiState& parent) const {
+    Vec2 ppu = parent.ppu;
+    ComputeScreenRect(parent.rect, ppu);
+    return ppu;
+}
+
+Vec2 RectTransform::ScreenPositionIn(const UiState& parent) const {
+    Vec2 ppu = parent.ppu;
+    const Rect r = ComputeScreenRect(parent.rect, ppu);
+    return {r.x + r.w * _pivot.x, r.y + r.h * (1 - _pivot.y)};
+}
+
+void RectTransform::SetScreenPositionIn(Vec2 px, const UiState& parent) {
+    const GameObject* o = gameObject();
+    if (!o || HoldsTopCanvas(*o)) return;
+    const Vec2 ppu = parent.ppu;
+    if (ppu.x == 0 || ppu.y == 0) return;
+    const Vec2 delta = px - ScreenPositionIn(parent);
     _anchoredPosition += Vec2{delta.x / ppu.x, -delta.y / ppu.y};
 }
 
@@ -161,7 +191,11 @@ void RectTransform::Fields(FieldVisitor& v) {
     v("clipChildren", _clipChildren);
 }
 
-void RectTransform::OnEnable() { LayoutRebuilder::MarkForRebuild(*gameObject()); }
-void RectTransform::OnDisable() { LayoutRebuilder::MarkForRebuild(*gameObject()); }
+void RectTransform::OnEnable() {
+    LayoutRebuilder::MarkForRebuild(*gameObject());
+}
+void RectTransform::OnDisable() {
+    LayoutRebuilder::MarkForRebuild(*gameObject());
+}
 
 }  // namespace engine

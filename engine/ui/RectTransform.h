@@ -1,10 +1,11 @@
 #pragma once
-#include "engine/ui/UiComponent.h"
 #include "engine/math/Vec.h"
+#include "engine/ui/UiComponent.h"
 
 namespace engine {
 
 class Canvas;
+struct UiState;
 
 // Places a UI element inside its parent's rectangle. Everything authored here is in reference
 // units of the canvas (the 1248×2688 portrait reference screen) with y pointing UP and anchors
@@ -57,6 +58,11 @@ public:
     // (how a dragged piece follows the finger).
     Vec2 ScreenPosition() const;
     void SetScreenPosition(Vec2 px);
+    // The same three for a caller that already holds the parent's state (`UiWalk::StateOf` of the
+    // parent): many elements placed under one parent in a frame resolve its chain once, not each.
+    Vec2 PixelsPerUnitIn(const UiState& parent) const;
+    Vec2 ScreenPositionIn(const UiState& parent) const;
+    void SetScreenPositionIn(Vec2 px, const UiState& parent);
     // The canvas this element is drawn by (the nearest one that sorts on its own), or null.
     Canvas* canvas() const;
 

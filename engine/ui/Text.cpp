@@ -72,9 +72,13 @@ float Text::DrawnPixelSize(float ppu, float widthPx) const {
 
 bool Text::DrawnSize(Vec2& out) const {
     if (!gameObject()) return false;
+    return DrawnSizeIn(UiWalk::StateOf(*gameObject()), out);
+}
+
+bool Text::DrawnSizeIn(const UiState& state, Vec2& out) const {
+    if (!gameObject()) return false;
     UiService& ui = world().Service<UiService>();
     if (!ui.renderer() || !ui.renderer()->HasFont()) return false;
-    const UiState state = UiWalk::StateOf(*gameObject());
     const float ppu = state.ppu.y;
     if (ppu <= 0) return false;
     const float size = DrawnPixelSize(ppu, state.rect.w);

@@ -39,6 +39,8 @@ public:
     // The size the text takes as drawn in its rect now, in reference units (after any shrinking,
     // wrapped at the rect's width when it wraps); false when no renderer is there to measure it.
     bool DrawnSize(Vec2& out) const;
+    // The same for a caller that already holds the text's own state (its rect and scale on screen).
+    bool DrawnSizeIn(const UiState& own, Vec2& out) const;
 
     void Fields(FieldVisitor& v) override;
     void Draw(UiDrawContext& ctx, const UiState& state) override;

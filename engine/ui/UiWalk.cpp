@@ -53,10 +53,20 @@ bool Apply(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walk
 
 }  // namespace
 
+Canvas* CanvasOf(const GameObject& o) {
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        if (c->IsUiComponent() && !c->IsDestroying() &&
+            static_cast<const UiComponent*>(c)->uiKind() == UiComponent::Kind::Canvas)
+            return static_cast<Canvas*>(static_cast<UiComponent*>(c));
+    }
+    return nullptr;
+}
+
 UiState ScreenState(UiService& ui, const Canvas* canvas) {
     const Vec2 screen = ui.screenSize();
-    const float scale = canvas ? canvas->ScaleFactor(screen)
-                               : (screen.x > 0 ? screen.x / Canvas::kReferenceResolution.x : 1);
+    const float scale =
+        canvas ? canvas->ScaleFactor(screen) : (screen.x > 0 ? screen.x / Canvas::kReferenceResolution.x : 1);
     UiState s;
     s.rect = {0, 0, screen.x, screen.y};
     s.ppu = {scale, scale};
@@ -85,7 +95,7 @@ UiState StateOf(const GameObject& target, ObjectInfo* info) {
     size_t topIndex = 0;
     for (const GameObject* o = &target; o; o = o->parent()) {
         chain.push_back(o);
-        if (const Canvas* c = o->GetComponent<Canvas>(); c && c->enabled()) {
+        if (const Canvas* c = CanvasOf(*o); c && c->enabled()) {
             top = c;
             topIndex = chain.size() - 1;
         }

@@ -22,6 +22,10 @@ struct ObjectInfo {
     bool clipsChildren = false;
 };
 
+// The object's canvas, as GetComponent<Canvas> finds it, told apart by the UI flag instead of a
+// dynamic_cast: the walks above ask it of every ancestor.
+Canvas* CanvasOf(const GameObject& o);
+
 // The full-screen state a top-level canvas starts from (`canvas` may be null: default scale).
 UiState ScreenState(UiService& ui, const Canvas* canvas);
 

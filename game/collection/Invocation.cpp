@@ -145,6 +145,7 @@ SummonReveal* Invocation::Reveal() const {
 
 void Invocation::Summoned() {
     Cue("summon");
+    if (Game* g = game()) g->EventSummon();
     if (SummonReveal* r = Reveal(); r && rewardsNb > 0) r->Begin(rewardsNb);
     Rewards();
     if (engine::Animator* a = summonerAnimator.Get()) a->SetTrigger(BUY_TRIGGER);

@@ -12,6 +12,7 @@
 #include "game/combat/AnimType.h"
 #include "game/combat/CharacterAnimator.h"
 #include "game/combat/CharacterAttack.h"
+#include "game/combat/DamageNumbers.h"
 #include "game/combat/LifeBarFill.h"
 #include "game/combat/PopUp_DamageTaken.h"
 #include "game/combat/Weapon.h"
@@ -203,10 +204,8 @@ void Character::SpawnPopUp(float damageValue) {
         engine::Log::Error("hpFill is null");
         return;
     }
-    engine::GameObject* o = engine::Templates::Instantiate(world(), _popUpDamageTaken, chunk->gameObject());
-    if (!o) return;
-    o->SetPosition(fill->position() + kPopUpOffset);
-    if (auto* popUp = o->GetComponent<PopUp_DamageTaken>())
+    if (auto* popUp = world().Service<DamageNumbers>().Take(_popUpDamageTaken, *chunk->gameObject(),
+                                                            fill->position() + kPopUpOffset))
         popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(damageValue)), damageValue / hpMax(),
                           kHeroHitColor);
 }

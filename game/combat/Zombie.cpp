@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/combat/AnimType.h"
 #include "game/combat/Character.h"
+#include "game/combat/DamageNumbers.h"
 #include "game/combat/LifeBarFill.h"
 #include "game/combat/PopUp_DamageTaken.h"
 #include "game/combat/ZombieAnimator.h"
@@ -167,27 +168,33 @@ void Zombie::TakeDamages(float damageValue) {
 }
 
 void Zombie::Blink() {
-    for (const auto& ref : _arrRenderers)
-        if (engine::ShapeRenderer* r = ref.Get()) Blink(*r, kBlinkSeconds);
+    _blinkKept.resize(_arrRenderers.size());
+    _blinking.resize(_arrRenderers.size(), 0);
+    bool started = false;
+    for (size_t i = 0; i < _arrRenderers.size(); ++i) {
+        engine::ShapeRenderer* r = _arrRenderers[i].Get();
+        // A renderer already wearing the blink is mid-blink: the blow in progress ends it.
+        if (!r || r->material.name == _blinkMat.name) continue;
+        _blinkKept[i] = r->material;
+        _blinking[i] = 1;
+        r->material = _blinkMat;
+        started = true;
+    }
+    // A flag rather than asking the tween service, which searches every tween.
+    if (!started || _blinkRunning) return;
+    _blinkRunning = true;
+    _blinkTween = engine::tween::To([] { return 0.0f; }, [](float) {}, 1, kBlinkSeconds)
+                      .SetTarget(this)
+                      .OnComplete([this] { EndBlink(); })
+                      .OnKill([this] { _blinkRunning = false; });
 }
 
-void Zombie::Blink(engine::ShapeRenderer& renderer, float duration) {
-    if (renderer.material.name == _blinkMat.name) return;
-    const engine::Material kept = renderer.material;
-    renderer.material = _blinkMat;
-    engine::Ref<engine::ShapeRenderer> ref = &renderer;
-    const engine::Rgba from = kept.color;
-    const engine::Rgba to = _blinkMat.color;
-    engine::tween::ColorTo([ref, from] { return ref ? ref->material.color : from; },
-                           [ref](engine::Rgba c) {
-                               if (engine::ShapeRenderer* r = ref.Get()) r->material.color = c;
-                           },
-                           to, duration)
-        .SetEase(engine::Ease::Flash, kBlinkFlashes)
-        .SetTarget(&renderer)
-        .OnComplete([ref, kept] {
-            if (engine::ShapeRenderer* r = ref.Get()) r->material = kept;
-        });
+void Zombie::EndBlink() {
+    for (size_t i = 0; i < _blinking.size() && i < _arrRenderers.size(); ++i) {
+        if (!_blinking[i]) continue;
+        _blinking[i] = 0;
+        if (engine::ShapeRenderer* r = _arrRenderers[i].Get()) r->material = _blinkKept[i];
+    }
 }
 
 void Zombie::SpawnPopUp(const Hit& hit) {
@@ -197,10 +204,8 @@ void Zombie::SpawnPopUp(const Hit& hit) {
     MapChunk* chunk = map ? map->presentMapChunk() : nullptr;
     engine::GameObject* fill = hpFill.Get();
     if (!chunk || !fill) return;
-    engine::GameObject* o = engine::Templates::Instantiate(world(), _popUpDamageTaken, chunk->gameObject());
-    if (!o) return;
-    o->SetPosition(fill->position() + kPopUpOffset);
-    auto* popUp = o->GetComponent<PopUp_DamageTaken>();
+    auto* popUp = world().Service<DamageNumbers>().Take(_popUpDamageTaken, *chunk->gameObject(),
+                                                        fill->position() + kPopUpOffset);
     if (!popUp) return;
     if (engine::Canvas* c = popUp->canvas.Get()) c->sortingOrder += hit.layerBoost;
     popUp->SetupPopUp(static_cast<float>(engine::SaturatingCast<int>(hit.damage)), hit.damage / _hpBase,
@@ -256,10 +261,12 @@ void Zombie::FlyCoins() {
 }
 
 void Zombie::FadeCorpse() {
+    // A blink still running would put the old colour back over the fade.
+    _blinkTween.Kill(true);
+    EndBlink();
     for (const auto& ref : _arrRenderers) {
         engine::ShapeRenderer* r = ref.Get();
         if (!r) continue;
-        // A blink still running would put the old colour back over the fade.
         engine::tween::KillTweensOf(r, true);
         engine::Ref<engine::ShapeRenderer> target = r;
         engine::Rgba clear = r->material.color;

@@ -69,10 +69,9 @@ public:
     static BigNumber LevelCoins(const BigNumber& baseCoins, double multiplicator, int level);
 
     static constexpr float kRollMax = 100;
-    // A hit shows as two white flashes over this many seconds: long enough to be seen at 60 frames
-    // a second, short enough to end before the next blow of a fast weapon.
+    // A hit shows the body white for this many seconds: long enough to be seen at 60 frames a
+    // second, short enough to end before the next blow of a fast weapon.
     static constexpr float kBlinkSeconds = 0.12f;
-    static constexpr float kBlinkFlashes = 2;
     // A corpse lies still for this long after its fall, then fades out over the second figure, so the
     // dead never pile up over the fighters.
     static constexpr float kCorpseSeconds = 0.9f;
@@ -88,12 +87,19 @@ private:
     void Dead();
     void SpawnPopUp(const Hit& hit);
     void Blink();
-    void Blink(engine::ShapeRenderer& renderer, float duration);
+    // Puts back what the renderers wore before the blink.
+    void EndBlink();
     void TweenLifeBar(float fill);
 
     float _hpBase = 0;
     bool _isDead = false;
     std::vector<engine::Ref<engine::ShapeRenderer>> _arrRenderers;
+    // One timer for the whole body's blink, and what each renderer wore before it (a crowd splashed
+    // by every blow would otherwise start a tween per body part per hit).
+    engine::TweenHandle _blinkTween;
+    bool _blinkRunning = false;
+    std::vector<engine::Material> _blinkKept;
+    std::vector<char> _blinking;
     engine::Ref<ZombieMovement> _zombieMovement;
     engine::Ref<ZombieAttack> _zombieAttack;
     engine::Ref<ZombieAnimator> _zombieAnimator;

@@ -203,6 +203,26 @@ void Game::EventBoost() {
     OnBoost.Invoke();
 }
 
+void Game::EventMerge() {
+    ++merges;
+    OnMerge.Invoke();
+}
+
+void Game::EventSummon() {
+    ++summons;
+    OnSummon.Invoke();
+}
+
+void Game::EventChallenge() {
+    ++challengesPlayed;
+    OnChallenge.Invoke();
+}
+
+void Game::EventDealBought() {
+    ++dealsBought;
+    OnDealBought.Invoke();
+}
+
 void Game::EnableLoop(bool enable) {
     if (DataManager* d = dataManager()) d->SetBool(kLoopKey, enable);
     if (MenuGame* m = menuGame.Get()) m->EnableLoop(enable);

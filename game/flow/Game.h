@@ -35,6 +35,12 @@ public:
     engine::Event<> OnWeaponUpgrade;
     engine::Event<> Onkill;
     engine::Event<> OnBoost;
+    // The player's other systems, which daily missions count too: a merge on the board, a summon
+    // (one per batch, gems or advert), a challenge started, a daily deal bought.
+    engine::Event<> OnMerge;
+    engine::Event<> OnSummon;
+    engine::Event<> OnChallenge;
+    engine::Event<> OnDealBought;
 
     // Counted since the application started; never saved.
     int SessionUpgrades = 0;
@@ -42,6 +48,10 @@ public:
     int SessionWeaponUpgrades = 0;
     int zombiesKilled = 0;
     int boostsUsed = 0;
+    int merges = 0;
+    int summons = 0;
+    int challengesPlayed = 0;
+    int dealsBought = 0;
     bool buy30weapons = false;
     bool buy30survivors = false;
 
@@ -70,6 +80,10 @@ public:
     void EventWeaponUpgrade();
     void EventZombieKilled();
     void EventBoost();
+    void EventMerge();
+    void EventSummon();
+    void EventChallenge();
+    void EventDealBought();
 
     void EnableLoop(bool enable);
     bool GameLoop() const;

@@ -44,12 +44,15 @@ void CheckMergeContent(engine::World& world, std::vector<std::string>& errors) {
     std::sort(names.begin(), names.end());
 
     std::map<std::string, std::string> kinds;               // guid → the file that defines it
-    std::vector<std::pair<std::string, std::string>> used;  // (file, guid) named by rules and layout
-    bool allKindsRead = true;  // else a missing kind may be the unreadable one: said once already
+    std::map<std::string, ItemSettings> settings;           // guid → the kind as read
+    std::vector<std::pair<std::string, std::string>> used;  // (file, guid) named by rules, layout,
+                                                            // drop tables and chests
+    MergeSettings rules;
+    std::vector<std::string> start;  // the kinds the start layout places
+    bool allKindsRead = true;        // else a missing kind may be the unreadable one: said once already
     for (const std::string& name : names) {
         const std::string path = std::string(kFolder) + "/" + name;
         if (name == kRulesFile) {
-            MergeSettings rules;
             if (!Read(world, path, rules, errors)) continue;
             for (const MergeFamily& f : rules._mergeFamilies) {
                 used.emplace_back(path, f.item);
@@ -62,7 +65,10 @@ void CheckMergeContent(engine::World& world, std::vector<std::string>& errors) {
             MapSettings layout;
             if (!Read(world, path, layout, errors)) continue;
             for (const MapSettings::Node& n : layout.nodes)
-                if (!n.guid.empty()) used.emplace_back(path, n.guid);
+                if (!n.guid.empty()) {
+                    used.emplace_back(path, n.guid);
+                    start.push_back(n.guid);
+                }
         } else {
             ItemSettings kind;
             if (!Read(world, path, kind, errors)) {
@@ -78,6 +84,9 @@ void CheckMergeContent(engine::World& world, std::vector<std::string>& errors) {
                                  it->second);
             if (!kind.sprite.path.empty() && !engine::Content::Exists(world, kind.sprite.path))
                 errors.push_back(path + ".json: sprite: no content file '" + kind.sprite.path + "'");
+            for (const DropTable::Drop& d : kind.action.dropTable.drops) used.emplace_back(path, d.item);
+            for (const std::string& g : kind.action.items) used.emplace_back(path, g);
+            settings.emplace(kind.guid, std::move(kind));
         }
     }
     if (!allKindsRead) return;
@@ -85,6 +94,38 @@ void CheckMergeContent(engine::World& world, std::vector<std::string>& errors) {
     for (const auto& [file, guid] : used)
         if (!kinds.count(guid) && reported.insert({file, guid}).second)
             errors.push_back(file + ".json: no item kind \"" + guid + "\" under " + kFolder + "/");
+
+    // What a player can get: the start layout, then whatever a piece already had makes: a
+    // generator's drops, a chest's contents, and a merge of two kinds both had. A kind outside
+    // that is content no board will ever show.
+    std::set<std::string> got(start.begin(), start.end());
+    for (bool grew = true; grew;) {
+        grew = false;
+        auto get = [&](const std::string& guid) { grew |= kinds.count(guid) && got.insert(guid).second; };
+        for (const std::string& guid : std::vector<std::string>(got.begin(), got.end())) {
+            const ActionSettings& action = settings[guid].action;
+            // A drop that never wins a draw gives nothing: a weight of 0, or a threshold no
+            // higher than the one before it.
+            float threshold = 0;
+            if (action.type == "Generator")
+                for (const DropTable::Drop& d : action.dropTable.drops) {
+                    if (d.value > threshold) get(d.item);
+                    if (action.dropTable.calcType == DropTable::CalcType::Percent)
+                        threshold = std::max(threshold, d.value);
+                }
+            if (action.type == "Chest")
+                for (const std::string& g : action.items) get(g);
+        }
+        for (const MergeFamily& f : rules._mergeFamilies)
+            if (got.count(f.item))
+                for (const Merge& m : f.merges)
+                    if (got.count(m.item)) get(m.mergeAction.newItem);
+    }
+    for (const auto& [guid, file] : kinds)
+        if (!got.count(guid))
+            errors.push_back(
+                file + ".json: no player can get a \"" + guid +
+                "\" piece: neither the start layout, a generator, a chest nor a merge makes one");
 }
 
 }  // namespace Vornik

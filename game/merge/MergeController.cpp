@@ -6,6 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/flow/Game.h"
 #include "game/framework/Raycaster.h"
 #include "game/framework/ResourcesManager.h"
 #include "game/merge/Energy.h"
@@ -317,6 +318,7 @@ void MergeController::Merge(Item* a, Item* b) {
     const SimpleMerge action = rule->mergeAction;
     Cue("merge");
     action.OnMerge(a, b);
+    if (Game* g = game()) g->EventMerge();
 }
 
 void MergeController::UnBoxArround(Item* item) {

@@ -114,7 +114,10 @@ void Challenge::StartChallenge() {
     // A challenge map that cannot be built, or that carries another key, would pay or scale the
     // wrong challenge (or none): play the ordinary level instead.
     const Map* m = g->map();
-    if (m && m->challengerKey == challengerKey) return;
+    if (m && m->challengerKey == challengerKey) {
+        g->EventChallenge();
+        return;
+    }
     if (m)
         engine::Log::Error(
             "challenge \"{}\": map \"{}\" carries the key \"{}\"; the ordinary level is played instead",

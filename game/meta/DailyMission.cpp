@@ -30,6 +30,17 @@ std::string MinutesSeconds(double seconds) {
     return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60);
 }
 
+// Hours of play read in hours and minutes ("1h05"): the seconds of a long mission are noise, and
+// "65:00/300:00" would not fit the row.
+std::string HoursMinutes(double seconds) {
+    const int m = static_cast<int>(std::max(0.0, seconds)) / 60;
+    return std::to_string(m / 60) + "h" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60);
+}
+
+std::string PlayTimeText(double seconds, double target) {
+    return target >= 3600 ? HoursMinutes(seconds) : MinutesSeconds(seconds);
+}
+
 }  // namespace
 
 void DailyMission::Fields(engine::FieldVisitor& v) {
@@ -48,6 +59,11 @@ void DailyMission::Fields(engine::FieldVisitor& v) {
     v("upgradesAlliesNb", upgradesAlliesNb);
     v("upgradesWeaponsNb", upgradesWeaponsNb);
     v("useBoosts", useBoosts);
+    v("cardLevelsNb", cardLevelsNb);
+    v("mergesNb", mergesNb);
+    v("summonsNb", summonsNb);
+    v("challengesNb", challengesNb);
+    v("dealsNb", dealsNb);
     v("tMission", tMission);
     v("tReward", tReward);
     v("tProgress", tProgress);
@@ -68,6 +84,11 @@ DailyMission::Goal DailyMission::GoalKind() const {
     if (upgradesWeaponsNb > 0) return Goal::WeaponUpgrades;
     if (killNb > 0) return Goal::Kills;
     if (useBoosts > 0) return Goal::Boosts;
+    if (cardLevelsNb > 0) return Goal::CardLevels;
+    if (mergesNb > 0) return Goal::Merges;
+    if (summonsNb > 0) return Goal::Summons;
+    if (challengesNb > 0) return Goal::Challenges;
+    if (dealsNb > 0) return Goal::Deals;
     if (playTime >= 0) return Goal::PlayTime;
     return Goal::None;
 }
@@ -76,10 +97,13 @@ std::string DailyMission::ContentError() const {
     std::string out;
     if (missionText.empty()) out += "missionText: empty (it names the mission in the save)\n";
     const int goals = int{isReward} + int{upgradesNb > 0} + int{upgradesAlliesNb > 0} +
-                      int{upgradesWeaponsNb > 0} + int{killNb > 0} + int{useBoosts > 0} + int{playTime >= 0};
+                      int{upgradesWeaponsNb > 0} + int{killNb > 0} + int{useBoosts > 0} +
+                      int{cardLevelsNb > 0} + int{mergesNb > 0} + int{summonsNb > 0} + int{challengesNb > 0} +
+                      int{dealsNb > 0} + int{playTime >= 0};
     if (goals == 0) out += "no goal: set one of the targets, playTime or isReward\n";
     if (goals > 1) out += "more than one goal: only the first of them counts\n";
-    if (upgradesNb < 0 || upgradesAlliesNb < 0 || upgradesWeaponsNb < 0 || killNb < 0 || useBoosts < 0)
+    if (upgradesNb < 0 || upgradesAlliesNb < 0 || upgradesWeaponsNb < 0 || killNb < 0 || useBoosts < 0 ||
+        cardLevelsNb < 0 || mergesNb < 0 || summonsNb < 0 || challengesNb < 0 || dealsNb < 0)
         out += "a target is negative\n";
     if (coinsR.value <= 0 && gemsReward <= 0) out += "no reward: set coinsR or gemsReward\n";
     if (gemsReward < 0) out += "gemsReward: negative\n";
@@ -98,6 +122,16 @@ double DailyMission::Target() const {
             return killNb;
         case Goal::Boosts:
             return useBoosts;
+        case Goal::CardLevels:
+            return cardLevelsNb;
+        case Goal::Merges:
+            return mergesNb;
+        case Goal::Summons:
+            return summonsNb;
+        case Goal::Challenges:
+            return challengesNb;
+        case Goal::Deals:
+            return dealsNb;
         case Goal::PlayTime:
             return playTime;
         case Goal::Advert:
@@ -157,6 +191,23 @@ void DailyMission::Wake() {
             break;
         case Goal::Boosts:
             g->OnBoost.AddListener(this, count);
+            break;
+        case Goal::CardLevels:
+            // A card levelled is a card levelled, weapon or ally.
+            g->OnWeaponUpgrade.AddListener(this, count);
+            g->OnAllyUpgrade.AddListener(this, count);
+            break;
+        case Goal::Merges:
+            g->OnMerge.AddListener(this, count);
+            break;
+        case Goal::Summons:
+            g->OnSummon.AddListener(this, count);
+            break;
+        case Goal::Challenges:
+            g->OnChallenge.AddListener(this, count);
+            break;
+        case Goal::Deals:
+            g->OnDealBought.AddListener(this, count);
             break;
         default:
             break;
@@ -321,7 +372,7 @@ void DailyMission::RefreshView() {
         if (goal == Goal::None)
             t->SetText("");
         else if (goal == Goal::PlayTime)
-            t->SetText(MinutesSeconds(shown) + "/" + MinutesSeconds(target));
+            t->SetText(PlayTimeText(shown, target) + "/" + PlayTimeText(target, target));
         else
             t->SetText(std::to_string(static_cast<int>(shown)) + "/" +
                        std::to_string(static_cast<int>(target)));

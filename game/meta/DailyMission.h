@@ -14,12 +14,12 @@ class UiImage;
 
 namespace Vornik {
 
-// One daily task of the missions panel: a number of stat, ally or weapon upgrades, kills or boosts,
-// a time of play, or a rewarded advert. Progress counts from the moment the mission appeared for the
-// day (each event while it waits, or game seconds while it is shown) and is saved with the panel, so
-// a restart keeps it. Once done the collect button lights up and the mission moves to the top;
-// collecting pays and hides it until the next daily reset. An advert mission is collectable at once
-// and pays only for an advert watched to the end.
+// One daily task of the missions panel: a number of stat, ally or weapon upgrades, card levels,
+// kills, boosts, merges, summons, challenges or deals, a time of play, or a rewarded advert. Progress counts
+// from the moment the mission appeared for the day (each event while it waits, or game seconds while it is
+// shown) and is saved with the panel, so a restart keeps it. Once done the collect button lights up and the
+// mission moves to the top; collecting pays and hides it until the next daily reset. An advert mission is
+// collectable at once and pays only for an advert watched to the end.
 class DailyMission : public VnBehaviour {
 public:
     // Growth of the coin reward per player level (a float, as the reward rule was tuned with it).
@@ -52,6 +52,13 @@ public:
     int upgradesAlliesNb = 0;
     int upgradesWeaponsNb = 0;
     int useBoosts = 0;
+    // Goals on the player's other systems: card levels of either kind, merges on the board,
+    // summons (one a batch), challenges started, daily deals bought.
+    int cardLevelsNb = 0;
+    int mergesNb = 0;
+    int summonsNb = 0;
+    int challengesNb = 0;
+    int dealsNb = 0;
     engine::Ref<engine::Text> tMission;
     engine::Ref<engine::Text> tReward;
     // Optional: "3/10" or "1:20/5:00", and a bar filled by the same fraction.
@@ -98,7 +105,21 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
 private:
-    enum class Goal { None, Upgrades, AllyUpgrades, WeaponUpgrades, Kills, Boosts, PlayTime, Advert };
+    enum class Goal {
+        None,
+        Upgrades,
+        AllyUpgrades,
+        WeaponUpgrades,
+        Kills,
+        Boosts,
+        CardLevels,
+        Merges,
+        Summons,
+        Challenges,
+        Deals,
+        PlayTime,
+        Advert
+    };
     Goal GoalKind() const;
     // The gift mission (play time 0) is not offered at level 1.
     bool HiddenAtThisLevel() const;

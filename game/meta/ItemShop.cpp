@@ -15,6 +15,7 @@
 #include "game/framework/ResourcesManager.h"
 #include "game/meta/DailyDeals.h"
 #include "game/progression/Player.h"
+#include "game/services/Tr.h"
 
 #include <algorithm>
 #include <map>
@@ -60,6 +61,9 @@ void ItemShop::Fields(engine::FieldVisitor& v) {
     v("validateFeedback", validateFeedback);
     v("bBuy", bBuy);
     v("reward", reward);
+    v("levelToOpen", levelToOpen);
+    v("lockFeedback", lockFeedback);
+    v("tLevelToOpen", tLevelToOpen);
     v("_rareIsMaxUntilLevel", _rareIsMaxUntilLevel);
     v("_epicIsMaxUntilLevel", _epicIsMaxUntilLevel);
     v("_legendaryIsMaxUntilLevel", _legendaryIsMaxUntilLevel);
@@ -72,6 +76,36 @@ void ItemShop::Start() {
     count += std::to_string(nbItems);
     if (engine::Text* t = tNb.Get()) t->SetText(count);
     if (engine::Button* b = bBuy.Get()) b->onClick.AddListener(this, [this] { OnClickBuy(); });
+    ShowLock();
+}
+
+bool ItemShop::IsOpen() const {
+    const DataManager* d = dataManager();
+    return levelToOpen <= (d ? d->GetLevel() : DataManager::DEFAULT_LEVEL);
+}
+
+void ItemShop::Update() {
+    if (!_drawWhenOpen || !IsOpen()) return;
+    // The other slots' offers of the day stay out of this draw while others remain.
+    DailyDeals* deals = gameObject()->GetComponentInParent<DailyDeals>();
+    avoidIndexes.clear();
+    if (deals)
+        for (const engine::Ref<ItemShop>& ref : deals->dailyDeals)
+            if (const ItemShop* other = ref.Get(); other && other != this && other->generatedWithIndex >= 0)
+                avoidIndexes.push_back(other->generatedWithIndex);
+    SetReward(-1, -1, false);
+    if (deals) deals->OnSave();
+}
+
+void ItemShop::ShowLock() {
+    const bool locked = !IsOpen();
+    if (engine::GameObject* l = lockFeedback.Get()) l->SetActive(locked);
+    if (engine::Text* t = tLevelToOpen.Get(); t && locked)
+        t->SetText(Tr(*this, "shop.deal_opens_at", {std::to_string(levelToOpen)}));
+}
+
+void ItemShop::OnTextsChanged() {
+    ShowLock();
 }
 
 void ItemShop::OnClickBuy() {
@@ -117,6 +151,16 @@ void ItemShop::SetReward(int forceLevel, int forceIndex, bool forceBought) {
         }
     }
     const std::vector<engine::TemplateRef>* pool = PoolFor(level);
+    _drawWhenOpen = index < 0 && !IsOpen();
+    if (_drawWhenOpen) {
+        // Drawn at the level that opens it, not at today's lower one.
+        bought = false;
+        generatedWithLevel = 0;
+        generatedWithIndex = -1;
+        _itemReward = {};
+        CreateItem();
+        return;
+    }
     if (index < 0) index = Draw(pool, current);
     bought = forceBought;
     generatedWithLevel = level;
@@ -156,12 +200,13 @@ void ItemShop::CreateItem() {
     }
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(bought);
     // Nothing to sell is not for sale either.
-    if (engine::Button* b = bBuy.Get()) b->SetInteractable(!bought && !_itemReward.IsEmpty());
+    if (engine::Button* b = bBuy.Get()) b->SetInteractable(OnSale());
+    ShowLock();
 }
 
 void ItemShop::Buy() {
     // A second click in the frame of the first must not pay twice.
-    if (bought || _itemReward.IsEmpty()) return;
+    if (bought || _itemReward.IsEmpty() || !IsOpen()) return;
     Player* p = player();
     if (!p) return;
     {
@@ -177,6 +222,7 @@ void ItemShop::Buy() {
     if (engine::GameObject* f = validateFeedback.Get()) f->SetActive(true);
     if (engine::Button* b = bBuy.Get()) b->SetInteractable(false);
     Game* g = game();
+    if (g) g->EventDealBought();
     MenuGame* hud = g ? g->menuGame.Get() : nullptr;
     engine::GameObject* at = hud ? hud->rewardPos.Get() : nullptr;
     for (int i = 0; i < nbItems; ++i)

@@ -15,7 +15,10 @@ class Text;
 
 namespace Vornik {
 
-// One daily deal: a batch of one reward, drawn from the pool of the player's level, for gems.
+// One daily deal: a batch of one reward, drawn from the pool of the player's level, for gems. A slot
+// may open only from a player level: until then it shows its lock and offers nothing, and the day's
+// draw passes it by; the level reached, it draws its deal of the day there and then (from the pool
+// of that level), so a slot that opens late in the day is worth opening the shop for.
 class ItemShop : public VnBehaviour {
 public:
     // What a slot keeps across restarts: which pool (by the level it was drawn at), which entry,
@@ -46,6 +49,11 @@ public:
     engine::Ref<engine::GameObject> validateFeedback;
     engine::Ref<engine::Button> bBuy;
     engine::Ref<engine::GameObject> reward;
+    // The player level from which the slot offers a deal; 0: always. Optional: the lock shown
+    // until then, and its text ("From level 120").
+    int levelToOpen = 0;
+    engine::Ref<engine::GameObject> lockFeedback;
+    engine::Ref<engine::Text> tLevelToOpen;
 
     // Pool entries a fresh draw passes over while others remain, so the day's slots differ.
     std::vector<int> avoidIndexes;
@@ -62,6 +70,10 @@ public:
     const std::vector<engine::TemplateRef>* PoolFor(int level) const;
     const engine::TemplateRef& itemReward() const { return _itemReward; }
     ItemSave ToSave() const { return {generatedWithLevel, generatedWithIndex, bought}; }
+    // The player's level has reached the slot's.
+    bool IsOpen() const;
+    // Open, drawn and not bought yet.
+    bool OnSale() const { return IsOpen() && !bought && !_itemReward.IsEmpty(); }
 
     // What a pool entry offers, as far as the draw cares.
     struct RewardFacts {
@@ -73,6 +85,8 @@ public:
     };
 
     void Start() override;
+    void Update() override;
+    void OnTextsChanged() override;
     void Fields(engine::FieldVisitor& v) override;
 
 private:
@@ -82,8 +96,11 @@ private:
     // Whether a pool entry may be offered at the player's `level`.
     bool Eligible(const engine::TemplateRef& entry, int level);
     void OnClickBuy();
+    void ShowLock();
 
     engine::TemplateRef _itemReward;
+    // Passed by the day's draw while locked: draws once the level opens it.
+    bool _drawWhenOpen = false;
     // Read once per template: drawing again every day must not rebuild the pool.
     std::map<std::string, RewardFacts> _facts;
     int _rareIsMaxUntilLevel = 500;

@@ -17,11 +17,11 @@
 namespace Vornik::Toolbelt {
 
 const std::vector<std::string> kCodeTextKeys = {
-    "card.level",   "card.locked",   "challenge.butcher", "challenge.devilj", "challenge.horde",
-    "common.free",  "daily.new_in",  "hud.challenge",     "hud.level",        "merge.energy_full",
-    "nogems.need",  "rarity.epic",   "rarity.legendary",  "rarity.nightmare", "rarity.normal",
-    "rarity.rare",  "skin.equipped", "skin.tap_to_equip", "stats.row_title",  "summon.next_tier",
-    "weapon.bonus", "weapons.info",  "allies.info",
+    "card.level",       "card.locked",        "challenge.butcher", "challenge.devilj",  "challenge.horde",
+    "common.free",      "daily.new_in",       "hud.challenge",     "hud.level",         "merge.energy_full",
+    "nogems.need",      "rarity.epic",        "rarity.legendary",  "rarity.nightmare",  "rarity.normal",
+    "rarity.rare",      "shop.deal_opens_at", "skin.equipped",     "skin.tap_to_equip", "stats.row_title",
+    "summon.next_tier", "weapon.bonus",       "weapons.info",      "allies.info",
 };
 
 namespace {
@@ -138,7 +138,8 @@ void CheckTexts(engine::World& world, std::vector<std::string>& errors) {
         const fs::path rel = fs::relative(entry.path(), root);
         if (rel.begin()->string() == "Strings") continue;
         nlohmann::json j;
-        if (!engine::ParseJson(ReadFile(entry.path()), j)) continue;  // the template checks report unreadable files
+        if (!engine::ParseJson(ReadFile(entry.path()), j))
+            continue;  // the template checks report unreadable files
         Walk(j, t, rel.generic_string(), errors);
     }
 }

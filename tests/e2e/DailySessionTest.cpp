@@ -15,7 +15,8 @@ namespace {
 using nlohmann::json;
 
 std::vector<json> Drive(const std::string& dataDir, const std::vector<json>& requests) {
-    const std::vector<json> replies = testsupport::DriveChild("--driver --seed 5 --data " + dataDir, requests);
+    const std::vector<json> replies =
+        testsupport::DriveChild("--driver --seed 5 --data " + dataDir, requests);
     for (const json& r : replies) EXPECT_TRUE(r.value("ok", false)) << r.dump();
     return replies;
 }
@@ -81,7 +82,8 @@ TEST(DailySessionTest, APlayerCollectsFromThePanelKeepsItOverARestartAndGetsFres
     EXPECT_FALSE(second[0]["dailies"]["open"].get<bool>());  // a start shows the panel closed
     for (const json& m : second[3]["dailies"]["missions"]) {
         EXPECT_FALSE(m["collected"].get<bool>()) << m.dump();
-        if (m["name"] != "Gift" && m["name"] != "PlayTime") {
+        // Play time goes on through the 0.1 s advanced.
+        if (m["name"] != "Gift" && m["name"].get<std::string>().rfind("PlayTime", 0) != 0) {
             EXPECT_EQ(m["progress"], 0) << m.dump();
         }
     }

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -160,6 +161,56 @@ TEST(FirstHourTest, PastLevelFiftyTheBotMergesPlaysChallengesAndCollectsDailies)
     EXPECT_GE(std::stoi(StoreGet(data.Str(), "LevelButcher1")), 2) << "a challenge won";
     EXPECT_NE(StoreGet(data.Str(), "DAILIES1").find("\"done\":true"), std::string::npos)
         << "a daily collected";
+}
+
+TEST(FirstHourTest, AtLevelEightyFiveTheBotBuysTheDealsOpenToItAndTheLaterSlotsWait) {
+    testsupport::TempDir data;
+    for (const char* set : {"LEVEL1 85", "MAPLEVEL1 6", "DamageLevel1 200", "LifeLevel1 200", "Gems1 3000"})
+        ASSERT_EQ(Vornik(std::string("store set ") + set + " --int --data " + data.Str()).code, 0);
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 6 --seconds 150 --data " + data.Str()).code, 0);
+
+    const json deals = json::parse(StoreGet(data.Str(), "DAILY_DEALS1"));
+    ASSERT_EQ(deals.size(), 20u) << deals.dump();
+    // The slots of levels 40 and 80 were drawn at the player's level and bought; the one of level
+    // 120 (and every later one) waits, undrawn.
+    for (int slot : {3, 4}) {
+        EXPECT_TRUE(deals[slot]["savedBought"].get<bool>()) << slot << ": " << deals.dump();
+        EXPECT_GE(deals[slot]["savedLevel"].get<int>(), 85) << slot;
+    }
+    for (size_t slot = 5; slot < deals.size(); ++slot) {
+        EXPECT_EQ(deals[slot]["savedIndex"], -1) << slot;
+        EXPECT_FALSE(deals[slot]["savedBought"].get<bool>()) << slot;
+    }
+}
+
+// A screen the bot has no name for: the shipped content with the rare-tier pop-up's button renamed,
+// so nothing the bot knows closes it when level 10 opens the tier. Only the back key does; without
+// it the bot's every press lands on the pop-up and it plays on upgrades alone, never a tab again.
+TEST(FirstHourTest, AScreenTheBotDoesNotKnowIsAnsweredWithTheBackKeyAndTheTabsGoOn) {
+    namespace fs = std::filesystem;
+    testsupport::TempDir dir;
+    const fs::path content = fs::path(dir.Str()) / "content";
+    fs::copy(VORNIK_SOURCE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path popup = content / "PopUps" / "TierRare.json";
+    std::string text = Slurp(popup.string());
+    const std::string from = "\"name\": \"bClose\"";
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, from.size(), "\"name\": \"bOk\"");
+    std::ofstream(popup, std::ios::binary) << text;
+
+    const std::string report = dir.Str() + "/report.json";
+    ASSERT_EQ(Vornik("--headless --autoplay --seed 3 --seconds 420 --content " + content.string() +
+                     " --data " + dir.Str() + "/data --report " + report)
+                  .code,
+              0);
+    const json r = json::parse(Slurp(report));
+    bool rare = false;
+    for (const json& u : r["unlocks"]) rare |= u["what"] == "tier:Rare";
+    ASSERT_TRUE(rare) << "the run did not reach the tier's pop-up";
+    const json& uses = r["end"]["uses"];
+    EXPECT_GE(uses.value("summonWeapon", 0) + uses.value("summonAlly", 0), 1) << uses.dump();
+    EXPECT_GE(uses.value("shop", 0), 1) << uses.dump();
 }
 
 TEST(FirstHourTest, AutoplayWithASeedWritesTheSameReportTwice) {

@@ -44,10 +44,15 @@ TEST_F(ShopSessionTest, ABuyerAtLevelFortyGetsADealTomorrowsDealsAndAStrongerLoo
     Ask({{"cmd", "click"}, {"path", "**/TabShop/bTab"}});
     Ask({{"cmd", "advance"}, {"seconds", 0.1}});
     json s = State();
-    ASSERT_EQ(s["shop"]["deals"].size(), 3u);
     EXPECT_TRUE(AboutFiveHours(s["shop"]["countdown"])) << s["shop"]["countdown"];
     const json today = s["shop"]["deals"];
-    for (const json& d : today) EXPECT_FALSE(d["reward"].get<std::string>().empty());
+    // The slots from level 40 down are on offer; the later ones wait for their level, drawn then.
+    int open = 0;
+    for (const json& d : today) {
+        open += d["open"].get<bool>();
+        EXPECT_EQ(d["reward"].get<std::string>().empty(), !d["open"].get<bool>()) << d.dump();
+    }
+    EXPECT_EQ(open, 4);
 
     Ask({{"cmd", "click"}, {"path", "**/deals/deal1/bBuy"}});
     s = State();

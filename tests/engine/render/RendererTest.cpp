@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -175,6 +176,115 @@ TEST_F(HeadlessRenderer, TranslucentFillsBlendOnceEvenWherePiecesMeet) {
     ASSERT_EQ(inside.size(), 1u) << "one blended colour across the panel";
     EXPECT_NEAR(Image::Red(*inside.begin()), 128, 2);
     EXPECT_NEAR(Image::Red(image.At(100, 135)), 128, 2);
+}
+
+TEST_F(HeadlessRenderer, TranslucentConcaveShapeBlendsOnceAcrossItsTriangles) {
+    // A concave outline is filled as the triangles it is cut into; a shared edge filled by both
+    // neighbours would show as a darker seam, one left out as a line of background.
+    renderer.FillRect({0, 0, 200, 160}, Color::Black());
+    const Vec2 c[] = {{20, 20}, {120, 20}, {120, 50}, {60, 50}, {60, 100}, {120, 100}, {120, 130}, {20, 130}};
+    renderer.FillPolygon(c, Color(1, 1, 1, 0.5f));
+    Image image = Frame();
+    std::set<uint32_t> inside;
+    for (int y = 21; y < 129; ++y)
+        for (int x = 21; x < 59; ++x) inside.insert(image.At(x, y));
+    for (int x = 21; x < 119; ++x) inside.insert(image.At(x, 35));
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_NEAR(Image::Red(*inside.begin()), 128, 2);
+}
+
+TEST_F(HeadlessRenderer, ShapesAndTextKeepTheOrderOfTheirCalls) {
+    if (!renderer.HasFont()) GTEST_SKIP() << "no font on this machine";
+    const uint32_t red = Rgb(255, 0, 0);
+    // Text over a panel shows; a panel drawn after text hides it.
+    renderer.FillRect({0, 0, 100, 160}, Color::FromBytes(255, 0, 0));
+    renderer.DrawText("WWW", {0, 40, 100, 80}, {.size = 40, .color = Color::White()});
+    renderer.DrawText("WWW", {100, 40, 100, 80}, {.size = 40, .color = Color::White()});
+    renderer.FillRect({100, 0, 100, 160}, Color::FromBytes(255, 0, 0));
+    Image image = Frame();
+    EXPECT_LT(CountWhere(image, {0, 0, 100, 160}, red), 100 * 160 - 200) << "text on the left panel";
+    EXPECT_EQ(CountWhere(image, {100, 0, 100, 160}, red), 100 * 160) << "the right panel covers its text";
+}
+
+TEST_F(HeadlessRenderer, ShapesFarOffScreenOrNotFiniteDrawOnlyWhatIsOnScreen) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    renderer.FillRect({-1e30f, -1e30f, 2e30f, 2e30f}, Color::White());  // covers the screen
+    const Vec2 bad[] = {{0, 0}, {inf, 10}, {10, nan}};
+    renderer.FillConvexPolygon(bad, Color::Black());
+    renderer.FillCircle({1e9f, 1e9f}, 50, Color::Black());
+    renderer.StrokeLine({-1e6f, 80}, {1e6f, 80}, 2, Color::FromBytes(255, 0, 0));
+    Image image = Frame();
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 0, 0)), 200 * 2) << "the line's two rows";
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 160}, Rgb(255, 255, 255)), 200 * 158);
+}
+
+// Soft edges as a window draws them: the pixels along an edge take the share of them the shape
+// covers, the inside keeps its exact colour, and a concave outline shows no seam where it is cut.
+TEST(RendererFrame, SoftEdgesWeighEdgePixelsAndLeaveInsidesExact) {
+    Renderer renderer;
+    RendererOptions options;
+    options.width = 200;
+    options.height = 160;
+    options.antialias = RendererOptions::Antialias::On;
+    ASSERT_TRUE(renderer.Open(options));
+    ASSERT_TRUE(renderer.IsAntialiased());
+    renderer.BeginFrame(Color::Black());
+    renderer.FillRect({10.5f, 10, 40, 40}, Color::White());  // a half-covered column at x = 10
+    const Vec2 c[] = {{80, 20},   {180, 20},  {180, 50},  {120, 50},
+                      {120, 100}, {180, 100}, {180, 130}, {80, 130}};
+    renderer.FillPolygon(c, Color(1, 1, 1, 0.5f));
+    renderer.FillCircle({40, 110}, 30.3f, Color::FromBytes(0, 255, 0));
+    renderer.EndFrame();
+    Image image;
+    ASSERT_TRUE(renderer.ReadPixels(image));
+
+    EXPECT_EQ(image.At(30, 30), Rgb(255, 255, 255));
+    EXPECT_NEAR(Image::Red(image.At(10, 30)), 128, 3) << "half the pixel is covered";
+    EXPECT_EQ(image.At(9, 30), Rgb(0, 0, 0));
+    EXPECT_NEAR(Image::Red(image.At(50, 30)), 128, 3) << "the right edge at 50.5 too";
+
+    std::set<uint32_t> inside;
+    for (int y = 21; y < 129; ++y)
+        for (int x = 81; x < 119; ++x) inside.insert(image.At(x, y));
+    EXPECT_EQ(inside.size(), 1u) << "one blended colour, no seam along the cuts";
+
+    EXPECT_EQ(image.At(40, 110), Rgb(0, 255, 0));
+    int partial = 0;
+    for (int x = 0; x < 80; ++x) {
+        const int g = Image::Green(image.At(x, 110));
+        partial += g > 0 && g < 255;
+    }
+    EXPECT_EQ(partial, 2) << "one weighed pixel at each end of the circle's middle row";
+}
+
+// What a later opaque rectangle covers is not drawn at all, and what it covers only in part is
+// drawn where it shows; nothing that shows may be lost, whatever covers it.
+TEST_F(HeadlessRenderer, DrawingHiddenByLaterOpaqueRectanglesIsLeftOutAndTheRestShows) {
+    const Color red = Color::FromBytes(255, 0, 0), blue = Color::FromBytes(0, 0, 255);
+    renderer.FillRect({0, 0, 200, 160}, Color::FromBytes(0, 255, 0));  // under everything: the clear's twin
+    renderer.FillRect({10, 10, 180, 140}, red);                        // half under the panel below
+    renderer.FillCircle({100, 40}, 8, blue);                           // wholly under the panel
+    renderer.DrawText("hidden", {60, 30, 80, 20}, {.size = 14});
+    renderer.FillRect({0, 20, 200, 60}, Color::FromBytes(40, 40, 40));  // the panel
+    renderer.FillRect({0, 90, 200, 20}, Color(1, 1, 1, 0.5f));          // translucent: hides nothing
+    renderer.FillRoundedRect({120, 100, 60, 50}, 20, Color::FromBytes(40, 40, 40));  // not upright: its
+    renderer.PushClip({0, 0, 200, 15});                                 // corners let the red through
+    renderer.FillRect({0, 0, 200, 160}, Color::FromBytes(40, 40, 40));  // clipped: hides only its rows
+    renderer.PopClip();
+    Image image = Frame();
+    const uint32_t panel = Rgb(40, 40, 40);
+    EXPECT_EQ(image.At(100, 40), panel) << "the circle is under the panel";
+    EXPECT_EQ(CountWhere(image, {0, 20, 200, 60}, panel), 200 * 60) << "no text came through";
+    EXPECT_EQ(CountWhere(image, {0, 0, 200, 15}, panel), 200 * 15);
+    EXPECT_EQ(image.At(5, 17), Rgb(0, 255, 0)) << "the background left and below the clip";
+    EXPECT_EQ(image.At(50, 85), Rgb(255, 0, 0)) << "the red rectangle below the panel";
+    EXPECT_NEAR(Image::Red(image.At(50, 100)), 255, 1) << "under the translucent band";
+    EXPECT_NEAR(Image::Green(image.At(50, 100)), 128, 2);
+    EXPECT_EQ(image.At(121, 111), Rgb(255, 0, 0)) << "in the rounded corner";
+    // Every draw in full would write about three and a half screens of pixels; without the clear,
+    // the circle and the background's top rows, two and a half at most.
+    EXPECT_LT(renderer.Stats().pixelsFilled, 200 * 160 * 5 / 2);
 }
 
 TEST_F(HeadlessRenderer, ClipsNestAndAnEmptyClipDrawsNothing) {

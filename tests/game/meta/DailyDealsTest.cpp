@@ -121,6 +121,56 @@ TEST_F(DailyDealsTest, ABatchIsPaidWithItsPriceAndTheSaveAndTheFlightsPayNothing
     EXPECT_EQ(player->Gems(), 10);
 }
 
+// A slot that opens from a level offers nothing before it, and draws its deal of the day when the
+// level is reached, from that level's pool (what unlocks at 40 can be offered at 41).
+TEST_F(DailyDealsTest, ASlotOpeningAtALevelDrawsItsDealWhenThePlayerGetsThere) {
+    scene.store().SetInt("Gems1", 100);
+    Load();
+    ItemShop* late = Slot(2);
+    late->levelToOpen = 41;
+    data->SetInt(DataManager::LEVEL, 1);
+    const int64_t since = engine::Log::LastIndex();
+    deals->ResetDailyDeals();
+    EXPECT_FALSE(late->IsOpen());
+    EXPECT_FALSE(late->OnSale());
+    EXPECT_EQ(late->generatedWithIndex, -1);
+    EXPECT_FALSE(late->bBuy.Get()->interactable());
+    EXPECT_EQ(ErrorsSince(since), 0);  // passed by, not a pool without an offer
+    late->Buy();
+    EXPECT_EQ(player->Gems(), 100);
+    scene.Step();
+    EXPECT_EQ(late->generatedWithIndex, -1);  // still waiting
+
+    data->SetInt(DataManager::LEVEL, 41);
+    std::set<std::string> seen;
+    for (int i = 0; i < 20 && seen.size() < 2; ++i) {
+        late->SetReward(-1, -1, false);  // as the day's draw leaves it: open now, so drawn
+        seen.insert(Offered(2));
+    }
+    EXPECT_TRUE(seen.count("Late") || seen.count("LateAlly")) << "only the early cards were offered";
+
+    // The day's draw again at level 1, then the level comes in play: drawn once, kept at once.
+    data->SetInt(DataManager::LEVEL, 1);
+    deals->ResetDailyDeals();
+    data->SetInt(DataManager::LEVEL, 41);
+    scene.Step();
+    ASSERT_TRUE(late->OnSale());
+    const int drawn = late->generatedWithIndex;
+    const auto saved = data->GetArray<ItemShop::ItemSave>(DailyDeals::DAILY_DEALS);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[2].savedIndex, drawn);
+    EXPECT_EQ(saved[2].savedLevel, 41);
+    scene.Step(3);
+    EXPECT_EQ(late->generatedWithIndex, drawn);
+    EXPECT_NE(Offered(2), Offered(0));
+    EXPECT_NE(Offered(2), Offered(1));
+
+    const int dealsBefore = game->dealsBought;
+    late->Buy();
+    EXPECT_TRUE(late->bought);
+    EXPECT_EQ(game->dealsBought, dealsBefore + 1);
+}
+
 TEST_F(DailyDealsTest, ARestartOnTheSameDayOffersTheSameDealsWithWhatWasBought) {
     scene.store().SetInt("Gems1", 100);
     Load();

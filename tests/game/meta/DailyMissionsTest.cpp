@@ -142,6 +142,60 @@ TEST_F(DailyMissionsTest, AMissionCountsFromItsDayCompletesAtItsTargetAndRaisesT
     EXPECT_TRUE(M("Kills").IsComplete());
 }
 
+// The missions on the player's other systems: each counts its own event only (a card level of
+// either kind), completes at its target, keeps its day over a restart and starts again at a reset.
+TEST_F(DailyMissionsTest, SystemMissionsCountTheirOwnEventsKeepTheDayAndStartAgainAtTheReset) {
+    data->SetInt(MenuDailyMissions::DAILIES_DAY, MenuDailyMissions::DayOf(Utc("2026-12-23T12:00:00Z"), 10));
+    game->EventMerge();  // before the panel existed: not today's
+    Open("2026-12-23T12:00:00Z");
+    struct Case {
+        const char* name;
+        void (Game::*event)();
+    };
+    const Case cases[] = {{"CardLevels", &Game::EventWeaponUpgrade},
+                          {"CardLevels", &Game::EventAllyUpgrade},
+                          {"Merges", &Game::EventMerge},
+                          {"Summons", &Game::EventSummon},
+                          {"Challenges", &Game::EventChallenge},
+                          {"Deals", &Game::EventDealBought}};
+    const char* names[] = {"CardLevels", "Merges", "Summons", "Challenges", "Deals"};
+    // One of each event: the card levels count both kinds, every other mission only its own.
+    for (const Case& c : cases) (game->*c.event)();
+    for (const char* name : names) {
+        EXPECT_EQ(M(name).Progress(), std::string(name) == "CardLevels" ? 2 : 1) << name;
+        EXPECT_EQ(M(name).IsComplete(), std::string(name) == "CardLevels") << name;
+    }
+    EXPECT_EQ(M("Kills").Progress(), 0);
+    EXPECT_EQ(M("Upgrades").Progress(), 0);
+    EXPECT_EQ(game->merges, 2);
+    EXPECT_EQ(game->summons, 1);
+    EXPECT_EQ(game->challengesPlayed, 1);
+    EXPECT_EQ(game->dealsBought, 1);
+
+    game->EventMerge();
+    EXPECT_TRUE(M("Merges").IsComplete());
+    EXPECT_EQ(M("Merges").tProgress.Get()->text(), "2/2");
+    EXPECT_TRUE(Dot());
+    M("Merges").Reward();
+    EXPECT_FALSE(Shown(M("Merges")));
+
+    // A restart the same day: collected stays collected, the rest keep their count.
+    Restart("2026-12-23T13:00:00Z");
+    EXPECT_FALSE(Shown(M("Merges")));
+    EXPECT_TRUE(M("CardLevels").IsComplete());
+    EXPECT_EQ(M("Summons").Progress(), 1);
+    game->EventSummon();
+    EXPECT_TRUE(M("Summons").IsComplete());
+
+    // The next day: every one of them waits again from zero.
+    Restart("2026-12-24T11:00:00Z");
+    for (const char* name : names) {
+        EXPECT_TRUE(Shown(M(name))) << name;
+        EXPECT_FALSE(M(name).IsComplete()) << name;
+        EXPECT_EQ(M(name).Progress(), 0) << name;
+    }
+}
+
 TEST_F(DailyMissionsTest, CollectingPaysOnceAndIsStoredAtOnce) {
     Open("2026-12-23T12:00:00Z");
     const int gems = data->GetInt(Player::GEMS);
