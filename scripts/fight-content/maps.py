@@ -18,11 +18,13 @@ FIRST_STEP = 14
 # Maps in each set. A six-hour player reaches level 450-550; the last template repeats Map0 (below).
 MAP_COUNT = 700
 # From this map on the walk grows by WALK_GROWTH units a map (about 4 units a second at the base
-# speed), and a step is added every STEPS_EVERY maps; the gap between steps makes up the rest, never
-# below MIN_GAP so two groups do not merge into one.
+# speed), and a step is added every STEPS_EVERY maps up to MAX_STEPS; the gap between steps makes up
+# the rest, never below MIN_GAP so two groups do not merge into one. The cap keeps the map files
+# small: seven hundred maps a set are most of the game's content.
 RAMP_FROM = 30
-WALK_GROWTH = 0.175
+WALK_GROWTH = 0.19
 STEPS_EVERY = 72
+MAX_STEPS = 7
 MIN_GAP = 14
 DETECT_AHEAD = 6
 BIOMES = ["Meadow", "Desert", "Snow", "Graveyard"]
@@ -63,7 +65,7 @@ def steps_and_gap(i):
         return 3, STEP_GAP
     if i < RAMP_FROM:
         return 4, STEP_GAP
-    nb = 4 + (i - RAMP_FROM) // STEPS_EVERY
+    nb = min(4 + (i - RAMP_FROM) // STEPS_EVERY, MAX_STEPS)
     walk = 4 * STEP_GAP + (i - RAMP_FROM) * WALK_GROWTH
     return nb, max(MIN_GAP, round(walk / nb, 2))
 
@@ -108,7 +110,7 @@ def dump(root, rel, data, indent=1):
     path = os.path.join(root, rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=indent)
+        json.dump(data, f, indent=indent, separators=None if indent else (",", ":"))
         f.write("\n")
 
 def build(root, count=MAP_COUNT):
