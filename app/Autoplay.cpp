@@ -602,11 +602,12 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const double prize = SummonPrizePrice();
     if (items)
         for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true)) {
-            if (deal->bought || !deal->IsOpen() || spare < deal->gemPrices) continue;
+            if (deal->bought || !deal->IsOpen() || spare < deal->gemPrices || deal->nbItems <= 0) continue;
+            const bool worth = prize <= 0 || deal->gemPrices <= kDealCopyWorth * prize * deal->nbItems;
+            if (deal->OnSale() && !worth) continue;
+            // An open slot not drawn yet draws once the section is shown.
             if (!Active(items)) return Press(ObjectOf(shop->bItems));
-            if (!deal->OnSale() || deal->nbItems <= 0 ||
-                (prize > 0 && deal->gemPrices > kDealCopyWorth * prize * deal->nbItems))
-                continue;
+            if (!deal->OnSale()) continue;
             if (PressOrScroll(ObjectOf(deal->bBuy))) {
                 Use("shop");
                 return true;

@@ -88,11 +88,14 @@ void DamageNumbers::EarlyUpdate(engine::World& world) {
         PopUp_DamageTaken* p = w.popUp.Get();
         // What a newly built number's first frame would skip: gone, or on a hidden chunk.
         if (!p || p->IsDestroying() || !p->IsActiveAndEnabled()) continue;
-        if (p->_life == w.life) p->FirstFrame();
-        // Taken again for a newer hit before it ever showed: the tilt it would have drawn is still
-        // drawn, so the fight's random draws (critical hits among them) do not depend on the cap.
-        else
+        if (p->_life == w.life) {
+            p->FirstFrame();
+        } else {
+            // Taken again for a newer hit before it ever showed: the tilt it would have drawn is
+            // still drawn, so the fight's random draws (critical hits among them) do not depend on
+            // the cap.
             PopUp_DamageTaken::DrawTilt(world);
+        }
     }
     _starting.clear();
 }

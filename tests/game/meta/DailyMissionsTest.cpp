@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,19 +149,13 @@ TEST_F(DailyMissionsTest, SystemMissionsCountTheirOwnEventsKeepTheDayAndStartAga
     data->SetInt(MenuDailyMissions::DAILIES_DAY, MenuDailyMissions::DayOf(Utc("2026-12-23T12:00:00Z"), 10));
     game->EventMerge();  // before the panel existed: not today's
     Open("2026-12-23T12:00:00Z");
-    struct Case {
-        const char* name;
-        void (Game::*event)();
-    };
-    const Case cases[] = {{"CardLevels", &Game::EventWeaponUpgrade},
-                          {"CardLevels", &Game::EventAllyUpgrade},
-                          {"Merges", &Game::EventMerge},
-                          {"Summons", &Game::EventSummon},
-                          {"Challenges", &Game::EventChallenge},
-                          {"Deals", &Game::EventDealBought}};
+    Game* g = game;
+    const std::function<void()> events[] = {[g] { g->EventWeaponUpgrade(); }, [g] { g->EventAllyUpgrade(); },
+                                            [g] { g->EventMerge(); },         [g] { g->EventSummon(); },
+                                            [g] { g->EventChallenge(); },     [g] { g->EventDealBought(); }};
     const char* names[] = {"CardLevels", "Merges", "Summons", "Challenges", "Deals"};
     // One of each event: the card levels count both kinds, every other mission only its own.
-    for (const Case& c : cases) (game->*c.event)();
+    for (const std::function<void()>& event : events) event();
     for (const char* name : names) {
         EXPECT_EQ(M(name).Progress(), std::string(name) == "CardLevels" ? 2 : 1) << name;
         EXPECT_EQ(M(name).IsComplete(), std::string(name) == "CardLevels") << name;
