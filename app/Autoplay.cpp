@@ -889,6 +889,25 @@ Autoplay::Snapshot Autoplay::Take() const {
     return s;
 }
 
+// The report reads its samples at the ends of its windows (the last one at or before each) and
+// draws the held currencies a point a minute: of a sample every five seconds only those are kept,
+// so six hours of play hold a few hundred rows instead of thousands. The newest sample is always
+// the last row, for the report's end.
+void Autoplay::KeepSample(const Snapshot& sample) {
+    if (_samples.size() >= 2) {
+        const Snapshot& kept = _samples[_samples.size() - 2];
+        const Snapshot& newest = _samples.back();
+        const double nextWindowEnd = std::ceil(newest.gameTime / kReportWindowSeconds) * kReportWindowSeconds;
+        const bool endsAWindow = nextWindowEnd < sample.gameTime;
+        const bool plotted = newest.gameTime >= kept.gameTime + kHeldPointSeconds;
+        if (!endsAWindow && !plotted) {
+            _samples.back() = sample;
+            return;
+        }
+    }
+    _samples.push_back(sample);
+}
+
 void Autoplay::Observe() {
     const Vornik::Game* game = VnBehaviour::GAME.Get();
     const Vornik::DataManager* data = VnBehaviour::DATAMANAGER.Get();
@@ -913,7 +932,7 @@ void Autoplay::Observe() {
         _nextSample = _world.time.time + kSampleGap;
     } else if (_world.time.time >= _nextSample) {
         _last = Take();
-        _samples.push_back(_last);
+        KeepSample(_last);
         LookForUnlocks();
         _nextSample = _world.time.time + kSampleGap;
     }

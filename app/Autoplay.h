@@ -88,7 +88,7 @@ public:
     void EndOfFrame(engine::World& world) override;
 
     const std::vector<Snapshot>& levels() const { return _levels; }
-    // One row every kSampleGap game seconds, for the report's ten-minute windows.
+    // The rows the report's ten-minute windows and the plot read (see KeepSample), the newest last.
     const std::vector<Snapshot>& samples() const { return _samples; }
     const std::vector<Unlock>& unlocks() const { return _unlocks; }
     const Snapshot& last() const { return _last; }
@@ -143,6 +143,7 @@ private:
     // Counts one use of a system the bot acted on.
     void Use(const std::string& system) { ++_uses[system]; }
     Snapshot Take() const;
+    void KeepSample(const Snapshot& sample);
 
     engine::World& _world;
     // Pointer input still to come, one event a frame (the release of a press, the moves of a drag).
@@ -197,6 +198,8 @@ private:
 
 // Game seconds of one window of the report's per-window figures.
 inline constexpr double kReportWindowSeconds = 600;
+// Game seconds between two points of the plot's held currencies.
+inline constexpr double kHeldPointSeconds = 60;
 
 // How long one level held the bot: from reaching it to reaching the next, with the losses between.
 // Challenges played meanwhile are counted apart: they are not the level's own difficulty.

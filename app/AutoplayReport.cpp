@@ -112,8 +112,6 @@ namespace {
 constexpr double kW = 900, kH = 520, kLeft = 70, kRight = 30, kTop = 40, kBottom = 60;
 // The currency panel and one row of the system-use panel, in pixels.
 constexpr double kCurrencyPanel = 260, kUseRow = 18, kPanelGap = 50;
-// Game seconds between two points of the held currencies' lines.
-constexpr double kHeldPointGap = 60;
 // Colours of the held currencies: gems, disks, energy.
 const char* const kHeldColours[] = {"#7b4dff", "#e08a00", "#1aa260"};
 
@@ -155,9 +153,9 @@ void CurrencyAndUsePanels(std::ostringstream& s, const std::vector<Autoplay::Sna
     for (int c = 0; c < 3; ++c) {
         s << "<polyline fill=\"none\" stroke=\"" << kHeldColours[c] << "\" stroke-width=\"1.5\" points=\"";
         // A point a minute is finer than the panel's pixels over hours, and keeps the file small.
-        double drawn = -kHeldPointGap;
+        double drawn = -kHeldPointSeconds;
         for (const auto& r : samples) {
-            if (r.gameTime < drawn + kHeldPointGap && &r != &samples.back()) continue;
+            if (r.gameTime < drawn + kHeldPointSeconds && &r != &samples.back()) continue;
             drawn = r.gameTime;
             const double v = c == 0 ? r.gems : c == 1 ? r.disks : r.energy;
             s << Num(X(r.gameTime)) << ',' << Num(Y(v)) << ' ';
