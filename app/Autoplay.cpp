@@ -80,6 +80,11 @@ constexpr int kBoostGemsMultiple = 4;
 constexpr double kBoostGap = 900;
 // Game seconds between two free advert summons.
 constexpr double kFreeSummonGap = 600;
+// Game seconds from reaching a level within which a challenge may start (the hero is still at the
+// start of the map).
+constexpr double kChallengeStartWindow = 6;
+// A held-back challenge goes within this many game seconds of the next level's start.
+constexpr double kChallengeGoWithin = 2;
 // Gems a skin purchase leaves for the next thirty-summon; skins up to this price are saved for
 // between two summons instead.
 constexpr int kSkinGemsKept = 150;
@@ -268,6 +273,13 @@ bool Autoplay::DecideOtherTabs() {
     auto tabAt = [&](int i) -> Vornik::Tab* {
         return i < static_cast<int>(hud->tabs.size()) ? hud->tabs[static_cast<size_t>(i)].Get() : nullptr;
     };
+    // A challenge held back from the middle of a level is played as the next one starts.
+    if (_tabVisit == 0 && _challengeDue && !_levels.empty() &&
+        _world.time.time - _levels.back().gameTime < kChallengeGoWithin)
+        if (Vornik::Tab* t = tabAt(kTabChallenges); t && !t->locked() && Active(t->gameObject())) {
+            _tabVisit = kTabChallenges;
+            _tabVisitClicks = 0;
+        }
     if (_tabVisit == 0) {
         if (_world.time.time < _nextTabVisit) return false;
         _nextTabVisit = _world.time.time + kTabVisitGap;
@@ -669,6 +681,13 @@ bool Autoplay::DecideChallenges(const engine::GameObject& panels) {
             Use("diskRow");
             return true;
         }
+    // A challenge started mid-level sends the hero back to the start of the level's map when it
+    // ends: the bot waits for the start of the next level, as a player would.
+    if (!_levels.empty() && _world.time.time - _levels.back().gameTime > kChallengeStartWindow) {
+        _challengeDue = true;
+        return false;
+    }
+    _challengeDue = false;
     // The open challenges in turn, each rested for a while after it was lost.
     const std::vector<Vornik::Challenge*> all = menu->Challenges();
     for (size_t k = 0; k < all.size(); ++k) {

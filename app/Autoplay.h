@@ -182,6 +182,7 @@ private:
     double _lastFrameTime = 0;
     double _energyBelowFull = 0;
     double _challengeTime = 0;
+    bool _challengeDue = false;  // a challenge waits for the start of the next level
     std::map<std::string, Flow> _flows;
     std::map<std::string, int> _uses;
     std::map<std::string, bool> _seen;  // unlock name -> already there

@@ -88,13 +88,17 @@ def check(report, hours):
     target("half-hour medians within 40 % of the one before", worst_jump <= 0.4,
            "medians " + " ".join(f"{m:.0f}" for m in medians) + f" s; largest step {worst_jump * 100:.0f} %")
     # A treadmill is a stretch where the level time stops rising: three half-hours in a row whose
-    # medians do not grow (each at most 2 % over the one before) after the first hour.
+    # medians do not grow (each at most 2 % over the one before) after the first hour. A slow creep
+    # of a few percent a half hour is no ramp either: the last half hour must take at least half as
+    # long again as the second.
     flat, run = 0, 0
     for k in range(2, len(medians)):
         run = run + 1 if medians[k] <= medians[k - 1] * 1.02 else 0
         flat = max(flat, run)
-    target("no treadmill (3 half-hours in a row without a rise, after the first hour)", flat < 3,
-           f"longest stretch without a rise: {flat} half-hours")
+    rise = medians[-1] / medians[1] if len(medians) > 2 and medians[1] > 0 else 0
+    target("no treadmill (3 half-hours in a row without a rise after the first hour; the last at least 1.5x the second)",
+           flat < 3 and rise >= 1.5,
+           f"longest stretch without a rise: {flat} half-hours; last {rise:.2f}x the second")
 
     # Something new: any unlock (tab, challenge, tier, weapon or ally card opened or first owned,
     # merge piece first seen).

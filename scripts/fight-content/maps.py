@@ -2,17 +2,34 @@
 
 Map number i (0-based; map level i + 1) has _nbStepToClear steps to clear plus one spare step past
 the last (the hero walks into it during the win), groups that grow with i, and tougher kinds as i
-rises. Steps sit STEP_GAP units apart; a step is found when its collider, DETECT_AHEAD units behind
-the step itself, enters the search box ahead of the hero, so its group appears off screen and walks
-in."""
+rises. A step is found when its collider, DETECT_AHEAD units behind the step itself, enters the
+search box ahead of the hero, so its group appears off screen and walks in.
+
+The hero soon kills what a step holds in a blow or two: the zombies' hit points grow by a fixed
+amount a level, as the upgrade rows' stats do, and the weapons' levels and tiers multiply on top. A
+level's time is then mostly the walk, so the list itself is the ramp: it is long enough for six
+hours of play, and each map is a little longer than the one before (more steps, a little further
+apart), with no map much longer than its neighbours. Past the end the list starts again from map 1,
+harder by the levels gained."""
 import json, os, random
 
 STEP_GAP = 16
 FIRST_STEP = 14
+# Maps in each set. A six-hour player reaches level 450-550; the last template repeats Map0 (below).
+MAP_COUNT = 700
+# From this map on the walk grows by WALK_GROWTH units a map (about 4 units a second at the base
+# speed), and a step is added every STEPS_EVERY maps up to MAX_STEPS; the gap between steps makes up
+# the rest, never below MIN_GAP so two groups do not merge into one. The cap keeps the map files
+# small: seven hundred maps a set are most of the game's content.
+RAMP_FROM = 30
+WALK_GROWTH = 0.19
+STEPS_EVERY = 72
+MAX_STEPS = 7
+MIN_GAP = 14
 DETECT_AHEAD = 6
 BIOMES = ["Meadow", "Desert", "Snow", "Graveyard"]
-# Groups grow by one every five maps and stop at five: maps 20 to 23 already add a sixth step, and
-# groups of six on top of it made map 20 the wall of every pass through the list.
+# Groups grow by one every five maps and stop at five: the later maps grow by their steps instead,
+# and groups of six made the old map 20 the wall of every pass through the list.
 MAX_GROUP = 5
 
 def step(name, x, zombies):
@@ -42,9 +59,19 @@ def kinds_for(i):
     if i >= 12: k.append("Zombies/Spitter")
     return k
 
+def steps_and_gap(i):
+    """The steps to clear on map i and the distance between them."""
+    if i < 5:
+        return 3, STEP_GAP
+    if i < RAMP_FROM:
+        return 4, STEP_GAP
+    nb = min(4 + (i - RAMP_FROM) // STEPS_EVERY, MAX_STEPS)
+    walk = 4 * STEP_GAP + (i - RAMP_FROM) * WALK_GROWTH
+    return nb, max(MIN_GAP, round(walk / nb, 2))
+
 def level_map(i, biome_len, seed):
     rnd = random.Random(seed * 1000 + i)
-    nb = 3 if i < 5 else 4 if i < 12 else 5 if i < 20 else 6
+    nb, gap = steps_and_gap(i)
     kinds = kinds_for(i)
     steps = []
     for s in range(nb + 1):
@@ -66,7 +93,7 @@ def level_map(i, biome_len, seed):
                     tpl = rnd.choice([k for k in kinds if k != tpl])
             zs.append((tpl, dx))
             dx += rnd.uniform(0.8, 1.5)
-        steps.append(step(f"Step{s + 1}", FIRST_STEP + s * STEP_GAP, zs))
+        steps.append(step(f"Step{s + 1}", round(FIRST_STEP + s * gap, 2), zs))
     biome = BIOMES[(i // biome_len) % len(BIOMES)]
     return map_template(f"Map{i}", biome, nb, steps, kinds)
 
@@ -79,21 +106,22 @@ def challenge(name, boss, minion, biome, sizes):
         steps.append(step(f"Step{s + 1}", FIRST_STEP + s * STEP_GAP, zs))
     return map_template(name, biome, len(sizes), steps, [f"Zombies/Challenges/{minion}"], key=name)
 
-def dump(root, rel, data):
+def dump(root, rel, data, indent=1):
     path = os.path.join(root, rel + ".json")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(data, f, indent=indent, separators=None if indent else (",", ":"))
         f.write("\n")
 
-def build(root, count=24):
+def build(root, count=MAP_COUNT):
     # The map level wraps to 1 before it reaches the last template of a set (it stays within 1 to the
     # count - 1), so that one is never played: it repeats Map0, and no authored level is lost in it.
     for i in range(count):
         for folder, biome_len, seed in (("Maps", 5, 1), ("MapsSet2", 10, 2)):
             level = level_map(0 if i == count - 1 else i, biome_len, seed)
             level["name"] = f"Map{i}"
-            dump(root, f"{folder}/Map{i}", level)
+            # One line a map: the sets hold over a thousand of them, all written by this script.
+            dump(root, f"{folder}/Map{i}", level, indent=None)
     dump(root, "Challenges/Butcher", challenge("Butcher", "Butcher", "ButcherHelper", "Graveyard", [3, 3, 2]))
     horde = challenge("Horde", "HordeRunner", "Horde", "Desert", [6, 7, 8])
     dump(root, "Challenges/Horde", horde)
