@@ -70,8 +70,6 @@ constexpr int kTabPressTries = 3;
 // A deal is worth its gems when a copy costs at most this many times a thirty-summon's price per
 // prize: the copies are of one card, drawn from the better pool, not a random spread.
 constexpr double kDealCopyWorth = 3.0;
-// Levels a rarer ally may lag behind a commoner one and still be the better choice.
-constexpr int kRarityLevels = 3;
 // Presses in one visit of a tab before the bot goes back to the upgrades (scrolls count).
 constexpr int kClicksPerVisit = 6;
 // The boost is bought when the gems left hold this many of its price, at most once in this many
@@ -520,17 +518,17 @@ bool Autoplay::DecideAllies(const engine::GameObject& panels) {
     const std::vector<Vornik::UIAlly*> cards = panels.GetComponentsInChildren<Vornik::UIAlly>();
     for (const Vornik::UIAlly* card : cards)
         if (card->CanUpgrade() && PressOrScroll(ObjectOf(card->bUpgrade))) return true;
-    // The team is the best allies owned: a rarer one counts as a few levels more.
-    std::vector<Vornik::UIAlly*> owned;
+    // The team is the allies owned that add the most attack a second: the bonus their cards show
+    // over their weapons' seconds between blows.
+    std::vector<std::pair<float, Vornik::UIAlly*>> owned;
     for (Vornik::UIAlly* card : cards)
-        if (card->Level() >= 1 && !card->IsLockedByLevel()) owned.push_back(card);
-    auto worth = [](Vornik::UIAlly* c) { return static_cast<int>(c->rarity()) * kRarityLevels + c->Level(); };
+        if (card->Level() >= 1 && !card->IsLockedByLevel()) owned.push_back({card->DamageRate(), card});
     std::stable_sort(owned.begin(), owned.end(),
-                     [&](Vornik::UIAlly* a, Vornik::UIAlly* b) { return worth(a) > worth(b); });
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     const Vornik::Player* p = VnBehaviour::PLAYER.Get();
     const size_t team = p ? static_cast<size_t>(std::max(1, p->teamMax())) : 1;
     for (size_t i = 0; i < owned.size() && i < team; ++i)
-        if (!owned[i]->IsSelected() && PressOrScroll(ObjectOf(owned[i]->bSelect))) {
+        if (!owned[i].second->IsSelected() && PressOrScroll(ObjectOf(owned[i].second->bSelect))) {
             Use("equip");
             return true;
         }
@@ -578,8 +576,10 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
     for (const Vornik::Invocation* i : buttons) {
         if (i->isRewarded || i->rewardNbBase() != Vornik::Invocation::kBuy30) continue;
         if (allies ? !i->allyOnly : !i->weaponOnly) continue;
-        // After a summon the next cheap skin comes first (a mission's summon does not wait).
-        const int kept = wantWeapons || wantAllies || !_saveForSkin ? 0 : NextCheapSkinPrice();
+        // After a summon the next cheap skin comes first, and a deal on sale worth its gems always
+        // does (a mission's summon waits for neither).
+        const bool asked = wantWeapons || wantAllies;
+        const int kept = asked ? 0 : std::max(_saveForSkin ? NextCheapSkinPrice() : 0, DealGemsKept(panels));
         if (p->Gems() < i->gemPrice + kept || !PressOrScroll(ObjectOf(i->bBuy))) continue;
         Use(allies ? "summonAlly" : "summonWeapon");
         _nextSummonAllies = !allies;
@@ -587,6 +587,23 @@ bool Autoplay::DecideSummons(const engine::GameObject& panels) {
         return true;
     }
     return false;
+}
+
+bool Autoplay::DealWorthItsGems(const Vornik::ItemShop& deal) const {
+    const double prize = SummonPrizePrice();
+    return prize <= 0 || deal.gemPrices <= kDealCopyWorth * prize * deal.nbItems;
+}
+
+int Autoplay::DealGemsKept(const engine::GameObject& panels) const {
+    const Vornik::MenuShop* shop = panels.GetComponentInChildren<Vornik::MenuShop>(true);
+    const engine::GameObject* items = shop ? shop->menuItems.Get() : nullptr;
+    int kept = 0;
+    if (items)
+        for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true))
+            if (!deal->bought && deal->IsOpen() && deal->OnSale() && deal->nbItems > 0 &&
+                DealWorthItsGems(*deal) && (kept == 0 || deal->gemPrices < kept))
+                kept = deal->gemPrices;
+    return kept;
 }
 
 bool Autoplay::DecideShop(const engine::GameObject& panels) {
@@ -599,12 +616,10 @@ bool Autoplay::DecideShop(const engine::GameObject& panels) {
     const int spare = p->Gems() - GemsWanted();
     // A deal is taken when its copies are worth their gems and the gems a mission keeps leave
     // enough. A slot that opened since the section was last shown draws its deal once it is shown.
-    const double prize = SummonPrizePrice();
     if (items)
         for (const Vornik::ItemShop* deal : items->GetComponentsInChildren<Vornik::ItemShop>(true)) {
             if (deal->bought || !deal->IsOpen() || spare < deal->gemPrices || deal->nbItems <= 0) continue;
-            const bool worth = prize <= 0 || deal->gemPrices <= kDealCopyWorth * prize * deal->nbItems;
-            if (deal->OnSale() && !worth) continue;
+            if (deal->OnSale() && !DealWorthItsGems(*deal)) continue;
             // An open slot not drawn yet draws once the section is shown.
             if (!Active(items)) return Press(ObjectOf(shop->bItems));
             if (!deal->OnSale()) continue;

@@ -14,6 +14,7 @@ class GameObject;
 }
 namespace Vornik {
 class Item;
+class ItemShop;
 class MergeController;
 }  // namespace Vornik
 
@@ -113,6 +114,9 @@ private:
     bool DecideAllies(const engine::GameObject& panels);
     bool DecideSummons(const engine::GameObject& panels);
     bool DecideShop(const engine::GameObject& panels);
+    bool DealWorthItsGems(const Vornik::ItemShop& deal) const;
+    // The gems the cheapest deal on sale and worth them asks for, kept from the summons (0: none).
+    int DealGemsKept(const engine::GameObject& panels) const;
     bool DecideChallenges(const engine::GameObject& panels);
     bool DecideBoost();
     // Gems kept for a thirty-summon the level mission asks for; 0 when it asks none.

@@ -129,22 +129,36 @@ RarityTier UIAlly::rarity() {
     return c ? c->rarity : RarityTier::NONE;
 }
 
-std::string UIAlly::CharacterStatText() {
+float UIAlly::AttackBonus(float* cooldown) {
     (void)ItemName();
     const Character* c = _prototype.Get();
-    if (!c) return characterStats;
+    if (!c) return 0;
     // An ally fights with its default weapon: its numbers count in the bonus.
     float weaponFactor = 1;
     if (!c->weaponDefault.IsEmpty())
         if (engine::GameObject* w = BuildPrototype(c->weaponDefault)) {
-            if (const Weapon* weapon = w->GetComponent<Weapon>())
+            if (const Weapon* weapon = w->GetComponent<Weapon>()) {
                 weaponFactor = weapon->GetDamageMultiplier() * weapon->balanceMultiplier;
+                if (cooldown) *cooldown = weapon->cooldown;
+            }
             world().Destroy(w);
         }
     const CharacterAttack* attack = c->gameObject()->GetComponentInChildren<CharacterAttack>(true);
     const float upgrade =
         attack ? attack->GetUpgradeMultiplier(StatType::AttackBase, c->rarity, ItemName()) : 1;
-    return Tr(*this, "weapon.bonus", {fmt::format("{:.0f}", weaponFactor * upgrade * kPercent)});
+    return weaponFactor * upgrade;
+}
+
+float UIAlly::DamageRate() {
+    float cooldown = 1;
+    const float bonus = AttackBonus(&cooldown);
+    return bonus / std::max(cooldown, kMinCooldown);
+}
+
+std::string UIAlly::CharacterStatText() {
+    (void)ItemName();
+    if (!_prototype.Get()) return characterStats;
+    return Tr(*this, "weapon.bonus", {fmt::format("{:.0f}", AttackBonus() * kPercent)});
 }
 
 void UIAlly::UpdateCharacterStat() {

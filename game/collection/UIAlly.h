@@ -31,6 +31,12 @@ public:
     void UpdateCharacterStat();
     // The bonus line: "+N% attack damage !".
     std::string CharacterStatText();
+    // The share of the hero's attack this ally adds at its level, as its card shows it (0 when its
+    // character is missing); `cooldown`, when given, receives its weapon's seconds between blows.
+    float AttackBonus(float* cooldown = nullptr);
+    // That bonus a second of its weapon's blows: what the bot ranks allies by.
+    float DamageRate();
+    static constexpr float kMinCooldown = 0.1f;
     RarityTier rarity();
 
     void Wake() override;
