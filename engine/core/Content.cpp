@@ -1,5 +1,6 @@
 #include "engine/core/Content.h"
 
+#include "engine/core/BoundedCache.h"
 #include "engine/core/World.h"
 
 #include <filesystem>
@@ -10,8 +11,12 @@
 namespace engine::Content {
 namespace {
 
-std::unordered_map<std::string, std::string>& Cache() {
-    static std::unordered_map<std::string, std::string> cache;
+// The texts read lately. Templates keep their parsed trees in a cache of their own, so this one
+// only spares the reads of the texts read again soon; the maps, one a level, come and go.
+constexpr size_t kCacheBytes = size_t{256} << 10;
+
+BoundedCache<std::string>& Cache() {
+    static BoundedCache<std::string> cache(kCacheBytes);
     return cache;
 }
 
@@ -45,8 +50,8 @@ bool ReadText(const World& world, std::string_view path, std::string& text, std:
     const std::string file = FilePath(world, path, &error);
     if (file.empty()) return false;
     auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end()) {
-        text = it->second;
+    if (const std::string* cached = cache.Find(file)) {
+        text = *cached;
         return true;
     }
     std::ifstream in(file, std::ios::binary);
@@ -57,7 +62,7 @@ bool ReadText(const World& world, std::string_view path, std::string& text, std:
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
-    cache.emplace(file, text);
+    cache.Put(file, text, text.size());
     return true;
 }
 
@@ -67,6 +72,6 @@ bool Exists(const World& world, std::string_view path) {
     return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
 
-void ClearCache() { Cache().clear(); }
+void ClearCache() { Cache().Clear(); }
 
 }  // namespace engine::Content

@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/BoundedCache.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonParse.h"
@@ -27,15 +28,21 @@ using json = nlohmann::json;
 constexpr int kMaxNesting = 32;
 const char* const kCloneEnding = "(Clone)";
 
-std::unordered_map<std::string, std::shared_ptr<const json>>& ParsedCache() {
-    static std::unordered_map<std::string, std::shared_ptr<const json>> cache;
+// Parsed templates used lately, counted by the size of their text (a parsed tree takes ten times
+// that or more). The fight's and the panels' templates fit with room to spare, so only the maps
+// passed long ago are read again; six hours of play walk through hundreds of maps. A template in
+// use stays alive through its shared pointer when it leaves the cache.
+constexpr size_t kParsedCacheTextBytes = size_t{512} << 10;
+
+BoundedCache<std::shared_ptr<const json>>& ParsedCache() {
+    static BoundedCache<std::shared_ptr<const json>> cache(kParsedCacheTextBytes);
     return cache;
 }
 
 std::shared_ptr<const json> LoadJson(World& world, std::string_view path, std::string& error) {
     const std::string key = world.contentRoot() + "|" + std::string(path);
     auto& cache = ParsedCache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (const std::shared_ptr<const json>* cached = cache.Find(key)) return *cached;
     std::string text;
     if (!Content::ReadText(world, path, text, error)) return nullptr;
     json parsed;
@@ -43,9 +50,7 @@ std::shared_ptr<const json> LoadJson(World& world, std::string_view path, std::s
         error = std::string(path) + ".json: not valid JSON: " + why;
         return nullptr;
     }
-    auto j = std::make_shared<const json>(std::move(parsed));
-    cache.emplace(key, j);
-    return j;
+    return cache.Put(key, std::make_shared<const json>(std::move(parsed)), text.size());
 }
 
 const char* KindOf(const json& j) {
@@ -741,7 +746,7 @@ std::string CleanName(std::string_view name) {
 }
 
 void ClearCache() {
-    ParsedCache().clear();
+    ParsedCache().Clear();
     Content::ClearCache();
 }
 
