@@ -62,26 +62,14 @@ int PixelCeil(float v) {
 }
 // The pixels an outline may touch, soft edges included; empty for an outline that is not finite.
 SpanFill::Box OuterBox(std::span<const Vec2> points) {
-    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = SpanFill::ExtentOf(points);
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
     return {PixelFloor(x0), PixelFloor(y0), PixelCeil(x1), PixelCeil(y1)};
 }
 // For an outline that is an upright rectangle, the pixels it covers whole; empty otherwise.
 SpanFill::Box UprightInnerBox(std::span<const Vec2> points) {
     if (points.size() != 4) return {};
-    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = SpanFill::ExtentOf(points);
     for (const Vec2& p : points)
         if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return {};
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};

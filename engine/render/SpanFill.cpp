@@ -227,15 +227,20 @@ void SpanFill::FillBox(const Target& target, const Box& box, uint32_t argb) {
         Row(target.pixels + static_cast<ptrdiff_t>(y) * target.stride + box.x0, box.x1 - box.x0, argb);
 }
 
+SpanFill::Extent SpanFill::ExtentOf(std::span<const Vec2> outline) {
+    Extent e{outline[0].x, outline[0].y, outline[0].x, outline[0].y};
+    for (const Vec2& p : outline) {
+        e.x0 = std::min(e.x0, p.x);
+        e.x1 = std::max(e.x1, p.x);
+        e.y0 = std::min(e.y0, p.y);
+        e.y1 = std::max(e.y1, p.y);
+    }
+    return e;
+}
+
 SpanFill::Box SpanFill::Bounds(std::span<const Vec2> outline, const Box& clip) {
     if (outline.empty()) return {};
-    float x0 = outline[0].x, x1 = x0, y0 = outline[0].y, y1 = y0;
-    for (const Vec2& p : outline) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
+    const auto [x0, y0, x1, y1] = ExtentOf(outline);
     return {FirstCentreAtOrAfter(x0, clip.x0, clip.x1), FirstCentreAtOrAfter(y0, clip.y0, clip.y1),
             FirstCentreAtOrAfter(x1, clip.x0, clip.x1), FirstCentreAtOrAfter(y1, clip.y0, clip.y1)};
 }

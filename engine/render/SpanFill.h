@@ -40,6 +40,11 @@ public:
     void FillOutlineSoft(const Target& target, std::span<const Vec2> outline, const Box& clip, uint32_t argb);
     // The pixels a convex outline covers would all lie inside `box` (for skipping hidden draws).
     static Box Bounds(std::span<const Vec2> outline, const Box& clip);
+    // The smallest upright rectangle around a non-empty outline, in its own units.
+    struct Extent {
+        float x0, y0, x1, y1;
+    };
+    static Extent ExtentOf(std::span<const Vec2> outline);
 
     // Pixels written since the last reset, for the frame's statistics.
     int64_t filled = 0;

@@ -41,7 +41,7 @@ struct Recording {
 Recording RecordFight(bool soundOn) {
     testsupport::TempDir data;
     const std::string raw = data.Str() + "/mix.raw";
-    for (const std::string set :
+    for (const std::string& set :
          {std::string("SOUNDMUSIC1 0"), std::string("SOUNDEFFECT1 ") + (soundOn ? "1" : "0")})
         EXPECT_EQ(testsupport::RunVornik("store set " + set + " --int --data " + data.Str()).code, 0) << set;
     auto line = [](const json& j) { return "echo '" + j.dump() + "'; "; };

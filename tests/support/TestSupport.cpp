@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "engine/core/Template.h"
+
 #include <atomic>
 #include <cstdio>
 #include <fstream>
@@ -8,6 +10,15 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+void WriteContentFiles(const TempDir& dir, const std::map<std::string, std::string>& files) {
+    for (const auto& [path, text] : files) {
+        const std::filesystem::path file = dir.Path() / (path + ".json");
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    engine::Templates::ClearCache();
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

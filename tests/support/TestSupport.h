@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace testsupport {
@@ -17,6 +18,11 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+// Writes each content path's text as PATH.json under `dir` (folders made as needed), for a content
+// check to read as its content root. The content caches are cleared, so nothing read from another
+// root is taken for these files.
+void WriteContentFiles(const TempDir& dir, const std::map<std::string, std::string>& files);
 
 // Folder of the small templates the tests build scenes from.
 std::string TestContentDir();

@@ -45,12 +45,7 @@ std::map<std::string, std::string> SoundBoard() {
 
 std::vector<std::string> Check(const std::map<std::string, std::string>& files) {
     testsupport::TempDir dir;
-    for (const auto& [path, text] : files) {
-        const fs::path file = dir.Path() / (path + ".json");
-        fs::create_directories(file.parent_path());
-        std::ofstream(file) << text;
-    }
-    engine::Content::ClearCache();
+    testsupport::WriteContentFiles(dir, files);
     engine::World world;
     world.SetContentRoot(dir.Str());
     std::vector<std::string> errors;
