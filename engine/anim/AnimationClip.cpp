@@ -170,7 +170,12 @@ float AnimationTrack::Sample(float time) const {
 }
 
 void AnimationTrack::Apply(GameObject& target, float value) const {
-    Transform& t = target.transform();
+    if (property == AnimatedProperty::Active) {
+        // Only on a change: activation runs enable hooks, which must not fire every frame.
+        if (target.activeSelf() != (value != 0)) target.SetActive(value != 0);
+        return;
+    }
+    Transform t = target.transform();
     switch (property) {
     case AnimatedProperty::PositionX: t.localPosition.x = value; break;
     case AnimatedProperty::PositionY: t.localPosition.y = value; break;
@@ -180,11 +185,9 @@ void AnimationTrack::Apply(GameObject& target, float value) const {
     case AnimatedProperty::ScaleY: t.localScale.y = value; break;
     case AnimatedProperty::ScaleZ: t.localScale.z = value; break;
     case AnimatedProperty::Scale: t.localScale = Vec3(value, value, value); break;
-    case AnimatedProperty::Active:
-        // Only on a change: activation runs enable hooks, which must not fire every frame.
-        if (target.activeSelf() != (value != 0)) target.SetActive(value != 0);
-        break;
+    case AnimatedProperty::Active: break;
     }
+    target.SetLocalTransform(t);
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view path, std::string_view text,

@@ -44,86 +44,84 @@ void GameObject::SetActive(bool active) {
         _world->DeactivateTree(*this);
 }
 
-namespace {
-
-// A 2D affine map (x' = a x + c y + tx, y' = b x + d y + ty) with z carried alongside. Composing
-// matrices, rather than adding angles and multiplying scales, keeps a turned child of a mirrored
-// parent (a fighter facing left raising an arm) where it is drawn.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    float z = 0, zScale = 1;
-
-    static Affine Local(const Transform& t) {
-        const float r = t.localEulerAngles.z * kDegToRad;
-        // Most objects are not turned: skip the trigonometry, to the same bits (sin keeps zero's sign).
-        const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
-        Affine m;
-        m.a = cs * t.localScale.x;
-        m.b = sn * t.localScale.x;
-        m.c = -sn * t.localScale.y;
-        m.d = cs * t.localScale.y;
-        m.tx = t.localPosition.x;
-        m.ty = t.localPosition.y;
-        m.z = t.localPosition.z;
+void GameObject::ComputeWorld() const {
+    // The local matrix: scale, then the z rotation, then the position. Composing matrices, rather
+    // than adding angles and multiplying scales, keeps a turned child of a mirrored parent (a
+    // fighter facing left raising an arm) where it is drawn.
+    const Transform& t = _transform;
+    const float r = t.localEulerAngles.z * kDegToRad;
+    // Most objects are not turned: skip the trigonometry, to the same bits (sin keeps zero's sign).
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
+    const float la = cs * t.localScale.x, lb = sn * t.localScale.x;
+    const float lc = -sn * t.localScale.y, ld = cs * t.localScale.y;
+    const Vec3 lp = t.localPosition;
+    WorldCache& m = _worldCache;
+    if (!_parent) {
+        m.a = la;
+        m.b = lb;
+        m.c = lc;
+        m.d = ld;
+        m.tx = lp.x;
+        m.ty = lp.y;
+        m.z = lp.z;
         m.zScale = t.localScale.z;
-        return m;
+        m.lossyScale = t.localScale;
+    } else {
+        const WorldCache& p = _parent->Cached();
+        m.a = p.a * la + p.c * lb;
+        m.b = p.b * la + p.d * lb;
+        m.c = p.a * lc + p.c * ld;
+        m.d = p.b * lc + p.d * ld;
+        m.tx = p.a * lp.x + p.c * lp.y + p.tx;
+        m.ty = p.b * lp.x + p.d * lp.y + p.ty;
+        m.z = p.z + p.zScale * lp.z;
+        m.zScale = p.zScale * t.localScale.z;
+        m.lossyScale = t.localScale.Scaled(p.lossyScale);
     }
-    Affine operator*(const Affine& o) const {  // this after o
-        Affine m;
-        m.a = a * o.a + c * o.b;
-        m.b = b * o.a + d * o.b;
-        m.c = a * o.c + c * o.d;
-        m.d = b * o.c + d * o.d;
-        m.tx = a * o.tx + c * o.ty + tx;
-        m.ty = b * o.tx + d * o.ty + ty;
-        m.z = z + zScale * o.z;
-        m.zScale = zScale * o.zScale;
-        return m;
-    }
-    Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z + zScale * p.z}; }
-    Vec3 ApplyInverse(Vec3 p) const {
-        const float det = a * d - b * c;
-        const float x = p.x - tx, y = p.y - ty;
-        if (det == 0) return {0, 0, zScale != 0 ? (p.z - z) / zScale : 0};
-        return {(d * x - c * y) / det, (-b * x + a * y) / det, zScale != 0 ? (p.z - z) / zScale : 0};
-    }
-};
-
-Affine WorldMatrix(const GameObject& o) {
-    Affine m = Affine::Local(o.transform());
-    for (const GameObject* p = o.parent(); p; p = p->parent()) m = Affine::Local(p->transform()) * m;
-    return m;
+    _worldValid = true;
 }
 
-}  // namespace
+void GameObject::WorldMovedBelow() {
+    _worldValid = false;
+    for (auto& ch : _children) ch->WorldMoved();
+}
+
+Vec3 GameObject::WorldCache::Apply(Vec3 p) const {
+    return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z + zScale * p.z};
+}
+
+Vec3 GameObject::WorldCache::ApplyInverse(Vec3 p) const {
+    const float det = a * d - b * c;
+    const float x = p.x - tx, y = p.y - ty;
+    if (det == 0) return {0, 0, zScale != 0 ? (p.z - z) / zScale : 0};
+    return {(d * x - c * y) / det, (-b * x + a * y) / det, zScale != 0 ? (p.z - z) / zScale : 0};
+}
 
 Vec3 GameObject::position() const {
     if (!_parent) return _transform.localPosition;
-    return WorldMatrix(*_parent).Apply(_transform.localPosition);
+    return _parent->Cached().Apply(_transform.localPosition);
 }
 
 void GameObject::SetPosition(Vec3 world) {
-    _transform.localPosition = _parent ? WorldMatrix(*_parent).ApplyInverse(world) : world;
+    SetLocalPosition(_parent ? _parent->Cached().ApplyInverse(world) : world);
 }
 
 Vec3 GameObject::lossyScale() const {
-    Vec3 s = _transform.localScale;
-    for (const GameObject* p = _parent; p; p = p->_parent) s = s.Scaled(p->_transform.localScale);
-    return s;
+    return Cached().lossyScale;
 }
 
 float GameObject::worldRotationZ() const {
-    const Affine m = WorldMatrix(*this);
+    const WorldCache& m = Cached();
     // The angle of the object's x axis on screen (a mirrored parent turns it by half a turn).
     return std::atan2(m.b, m.a) / kDegToRad;
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    return WorldMatrix(*this).Apply(local);
+    return Cached().Apply(local);
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
-    return WorldMatrix(*this).ApplyInverse(world);
+    return Cached().ApplyInverse(world);
 }
 
 void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {

@@ -42,14 +42,28 @@ public:
     void SetLayer(int layer) { _layer = layer; }
 
     // --- transform ---
-    Transform& transform() { return _transform; }
+    // Every change goes through a setter: the world-space values below are kept from one read to the
+    // next and recomputed only after this object or a parent moved.
     const Transform& transform() const { return _transform; }
+    void SetLocalTransform(const Transform& t) {
+        _transform = t;
+        WorldMoved();
+    }
     Vec3 localPosition() const { return _transform.localPosition; }
-    void SetLocalPosition(Vec3 p) { _transform.localPosition = p; }
+    void SetLocalPosition(Vec3 p) {
+        _transform.localPosition = p;
+        WorldMoved();
+    }
     Vec3 localScale() const { return _transform.localScale; }
-    void SetLocalScale(Vec3 s) { _transform.localScale = s; }
+    void SetLocalScale(Vec3 s) {
+        _transform.localScale = s;
+        WorldMoved();
+    }
     Vec3 localEulerAngles() const { return _transform.localEulerAngles; }
-    void SetLocalEulerAngles(Vec3 e) { _transform.localEulerAngles = e; }
+    void SetLocalEulerAngles(Vec3 e) {
+        _transform.localEulerAngles = e;
+        WorldMoved();
+    }
     // World-space values through the parent chain (z rotation only).
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -132,6 +146,28 @@ private:
     // active flags and parents; a subtree whose state did not change is not walked.
     void RefreshActiveInHierarchy();
 
+    // The object's space to world space, composed from the parent's (x' = a x + c y + tx,
+    // y' = b x + d y + ty, z carried alongside), and the product of the scales up the chain.
+    struct WorldCache {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        float z = 0, zScale = 1;
+        Vec3 lossyScale = Vec3::One();
+        Vec3 Apply(Vec3 p) const;
+        Vec3 ApplyInverse(Vec3 p) const;
+    };
+    // The cache, brought up to date first if this object or a parent moved since it was made.
+    const WorldCache& Cached() const {
+        if (!_worldValid) ComputeWorld();
+        return _worldCache;
+    }
+    void ComputeWorld() const;
+    // This object's cache and its subtree's go stale. A stale object's subtree is stale already, so
+    // the walk stops there: an object moved every frame costs one flag test after the first move.
+    void WorldMoved() {
+        if (_worldValid) WorldMovedBelow();
+    }
+    void WorldMovedBelow();
+
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool self) const {
         if (!includeInactive && !(self ? activeInHierarchy() : _activeSelf)) return;
@@ -146,6 +182,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
     Transform _transform;
+    mutable WorldCache _worldCache;
+    mutable bool _worldValid = false;  // false: this object's cache and every cache below it are stale
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;

@@ -3,36 +3,33 @@
 #include <vector>
 
 namespace engine {
-namespace {
-
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 
 // One table for the process: references resolve without knowing which world owns the target.
-struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never handed out
+struct ObjectTable {
+    std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never handed out
     std::vector<uint32_t> freeList;
     uint32_t live = 0;
+
+    static ObjectTable& Get() {
+        static ObjectTable table;
+        return table;
+    }
+    void Publish() const {
+        Object::_slots = slots.data();
+        Object::_slotCount = static_cast<uint32_t>(slots.size());
+    }
 };
 
-Table& TheTable() {
-    static Table table;
-    return table;
-}
-
-}  // namespace
-
 Object::Object() {
-    Table& t = TheTable();
+    ObjectTable& t = ObjectTable::Get();
     uint32_t index;
     if (!t.freeList.empty()) {
         index = t.freeList.back();
         t.freeList.pop_back();
     } else {
         index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(ObjectSlot{});
+        t.Publish();
     }
     t.slots[index].object = this;
     _id = {index, t.slots[index].generation};
@@ -40,22 +37,16 @@ Object::Object() {
 }
 
 Object::~Object() {
-    Table& t = TheTable();
-    Slot& s = t.slots[_id.index];
+    ObjectTable& t = ObjectTable::Get();
+    ObjectSlot& s = t.slots[_id.index];
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     t.freeList.push_back(_id.index);
     --t.live;
 }
 
-Object* Object::Resolve(ObjectId id) {
-    if (id.IsNull()) return nullptr;
-    Table& t = TheTable();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
+uint32_t Object::LiveCount() {
+    return ObjectTable::Get().live;
 }
-
-uint32_t Object::LiveCount() { return TheTable().live; }
 
 }  // namespace engine

@@ -349,11 +349,12 @@ void ReadTransform(Build& b, const json& j, GameObject& o, const std::string& wh
         }
         b.Error(where + "." + key, std::string("expected [x, y] or [x, y, z], got ") + KindOf(*it));
     };
-    Transform& t = o.transform();
+    Transform t = o.transform();
     vec("position", t.localPosition, false);
     // A bare number for rotation is the z angle, the one that turns things on screen.
     vec("rotation", t.localEulerAngles, false);
     vec("scale", t.localScale, true);
+    o.SetLocalTransform(t);
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) o.SetActive(it->get<bool>());  // detached: no hooks yet
         else b.Error(where + ".active", "expected true or false");

@@ -79,6 +79,7 @@ std::unique_ptr<GameObject> World::NewDetached(std::string name) {
 void World::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject* o = object.get();
     o->_parent = parent;
+    o->WorldMoved();
     if (parent) {
         parent->_children.push_back(std::move(object));
     } else {
@@ -96,6 +97,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
             std::unique_ptr<GameObject> owned = std::move(*it);
             list.erase(it);
             object._parent = nullptr;
+            object.WorldMoved();
             object._attached = false;
             object.RefreshActiveInHierarchy();
             NoteSceneChange();

@@ -22,8 +22,8 @@ bool Selected(const Collider& c, uint32_t mask) {
 
 // The selected colliders, in creation order, whose (finite) world shape passes `overlaps`.
 template <typename Overlaps>
-size_t CollectOverlaps(const std::vector<Collider*>& colliders, uint32_t mask, std::vector<Collider*>& results,
-                       Overlaps overlaps) {
+size_t CollectOverlaps(const std::vector<Collider*>& colliders, uint32_t mask,
+                       std::vector<Collider*>& results, Overlaps overlaps) {
     for (Collider* c : colliders) {
         if (!Selected(*c, mask)) continue;
         const ColliderShape shape = c->WorldShape();
@@ -85,6 +85,19 @@ std::optional<RaycastHit> Physics::Raycast(Vec2 origin, Vec2 direction, float di
         best = RaycastHit{c, c->gameObject(), contact.point, contact.distance, contact.normal};
     }
     return best;
+}
+
+bool Physics::RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const {
+    Vec2 unit;
+    if (!PrepareRay(origin, direction, distance, unit)) return false;
+    for (Collider* c : _colliders) {
+        if (!Selected(*c, layerMask)) continue;
+        const ColliderShape shape = c->WorldShape();
+        Geometry::RayContact contact;
+        if (Geometry::IsFinite(shape) && Geometry::RayShape2D(origin, unit, distance, shape, contact))
+            return true;
+    }
+    return false;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float distance,

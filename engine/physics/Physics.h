@@ -48,6 +48,9 @@ public:
 
     // The nearest collider along the ray within `distance`; `direction` need not be normalised.
     std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
+    // Whether any collider lies along the ray within `distance`: what Raycast finds, without looking
+    // for the nearest (it stops at the first, so a crowd in front costs one test).
+    bool RaycastAny(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
     // Every collider along the ray, nearest first.
     std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) const;
     // Same, into `results` (cleared first); returns the number of hits.

@@ -277,7 +277,11 @@ Tween& MoveX(GameObject* object, float end, float duration) {
 Tween& MoveLocalX(GameObject* object, float end, float duration) {
     return FloatOf(
         object, end, duration, "MoveLocalX", [](GameObject& o) { return o.localPosition().x; },
-        [](GameObject& o, float x) { o.transform().localPosition.x = x; });
+        [](GameObject& o, float x) {
+            Vec3 p = o.localPosition();
+            p.x = x;
+            o.SetLocalPosition(p);
+        });
 }
 
 Tween& Scale(GameObject* object, Vec3 end, float duration) {
@@ -293,7 +297,11 @@ Tween& Scale(GameObject* object, float end, float duration) {
 Tween& Rotate(GameObject* object, float endZ, float duration) {
     return FloatOf(
         object, endZ, duration, "Rotate", [](GameObject& o) { return o.localEulerAngles().z; },
-        [](GameObject& o, float z) { o.transform().localEulerAngles.z = z; });
+        [](GameObject& o, float z) {
+            Vec3 e = o.localEulerAngles();
+            e.z = z;
+            o.SetLocalEulerAngles(e);
+        });
 }
 
 Tween& PunchScale(GameObject* object, Vec3 punch, float duration, int vibrato, float elasticity) {

@@ -104,6 +104,35 @@ TEST_F(PhysicsRaycastTest, DegenerateRaysAndGrazingRays) {
     EXPECT_FALSE(physics.Raycast({0, std::nextafter(11.f, 12.f)}, {1, 0}, 100, kAll));
 }
 
+TEST_F(PhysicsRaycastTest, AnyHitAnswersWhetherTheNearestExists) {
+    Box("Box", {6, 0, 0}, {2, 2, 1});
+    Circle("Ball", {10, 0, 0}, 1, "Enemy");
+    Circle("Behind", {-5, 0, 0}, 1, "Enemy");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        Vec2 origin, direction;
+        float distance;
+        uint32_t mask;
+    };
+    const Case cases[] = {
+        {"box at reach", {0, 0}, {1, 0}, 5, kAll},
+        {"box beyond reach", {0, 0}, {1, 0}, std::nextafter(5.f, 0.f), kAll},
+        {"circle past the box, masked", {0, 0}, {1, 0}, 9, LayerMask({"Enemy"})},
+        {"circle beyond reach, masked", {0, 0}, {1, 0}, std::nextafter(9.f, 0.f), LayerMask({"Enemy"})},
+        {"masked out", {0, 0}, {1, 0}, 100, LayerMask({"Ally"})},
+        {"behind, facing it", {0, 0}, {-1, 0}, 100, kAll},
+        {"inside a shape", {6, 0}, {0, 1}, 0, kAll},
+        {"zero direction", {0, 0}, {0, 0}, 100, kAll},
+        {"NaN distance", {0, 0}, {1, 0}, nan, kAll},
+        {"negative distance", {0, 0}, {1, 0}, -1, kAll},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(physics.RaycastAny(c.origin, c.direction, c.distance, c.mask),
+                  physics.Raycast(c.origin, c.direction, c.distance, c.mask).has_value())
+            << c.what;
+}
+
 TEST_F(PhysicsRaycastTest, LayerMaskSelectsWhatTheRaySees) {
     Box("Step", {2, 0, 0}, {1, 1, 1}, "MapStep");
     Box("Zombie", {4, 0, 0}, {1, 1, 1}, "Enemy");
