@@ -36,6 +36,26 @@ bool IsTier(RarityTier r) {
     return static_cast<int>(r) >= 0 && static_cast<int>(r) < 5;
 }
 
+// A zombie made of several colliders still takes one hit, where its first collider came. Sorted
+// rather than searched: a splash on a crowd strikes hundreds at once.
+void KeepFirstOfEach(std::vector<Zombie*>& struck) {
+    static std::vector<Zombie*> sorted;  // scratch: the game runs on one thread
+    sorted.assign(struck.begin(), struck.end());
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) return;
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<char> taken(sorted.size(), 0);
+    size_t kept = 0;
+    for (Zombie* z : struck) {
+        const size_t i =
+            static_cast<size_t>(std::lower_bound(sorted.begin(), sorted.end(), z) - sorted.begin());
+        if (taken[i]) continue;
+        taken[i] = 1;
+        struck[kept++] = z;
+    }
+    struck.resize(kept);
+}
+
 }  // namespace
 
 float CharacterAttack::AllyAttackBase(RarityTier r) {
@@ -204,13 +224,10 @@ void CharacterAttack::InflictDamage() {
     world().Service<engine::Physics>().OverlapCircle(at.XY(), kSplashRadius, kEnemyMask, _hits);
     weapon->OnInflictDamage(self, t);
     const float damage = GetAttackDamage(self->isMainCharacter);
-    // A zombie made of several colliders still takes one hit.
     std::vector<Zombie*> struck;
-    for (engine::Collider* c : _hits) {
-        Zombie* z = c->gameObject()->GetComponentInParent<Zombie>();
-        if (!z || std::find(struck.begin(), struck.end(), z) != struck.end()) continue;
-        struck.push_back(z);
-    }
+    for (engine::Collider* c : _hits)
+        if (Zombie* z = c->gameObject()->GetComponentInParent<Zombie>()) struck.push_back(z);
+    KeepFirstOfEach(struck);
     if (!struck.empty()) Cue(weapon->HitCue());
     for (Zombie* z : struck) z->TakeDamages(damage);
 }

@@ -38,10 +38,29 @@ void LifeBarFill::TweenTo(engine::GameObject* fill, float amount, float duration
     if (!fill) return;
     // No kill of the bar's earlier tween (a search through every tween, too dear for a hit landing
     // on dozens of zombies at once): a newer tween starts from where the bar is, steps after the
-    // older ones and ends last, so the bar still ends on the latest value.
+    // older ones and ends last, so the bar still ends on the latest value. Which of the two kinds
+    // of bar it is is looked up once here, not at every step of every bar of a splashed crowd.
+    amount = Clamp01(amount);
+    if (auto* image = fill->GetComponent<engine::UiImage>()) {
+        engine::Ref<engine::UiImage> ref = image;
+        engine::tween::To([ref] { return ref ? ref->fillAmount : 0.0f; },
+                          [ref](float v) {
+                              if (engine::UiImage* i = ref.Get()) i->fillAmount = Clamp01(v);
+                          },
+                          amount, duration)
+            .SetTarget(fill);
+        return;
+    }
     engine::Ref<engine::GameObject> ref = fill;
-    engine::tween::To([ref] { return Get(ref.Get()); }, [ref](float v) { Set(ref.Get(), v); },
-                      Clamp01(amount), duration)
+    engine::tween::To([ref] { return ref ? ref->localScale().x : 0.0f; },
+                      [ref](float v) {
+                          if (engine::GameObject* o = ref.Get()) {
+                              engine::Vec3 s = o->localScale();
+                              s.x = Clamp01(v);
+                              o->SetLocalScale(s);
+                          }
+                      },
+                      amount, duration)
         .SetTarget(fill);
 }
 

@@ -168,20 +168,24 @@ void Zombie::TakeDamages(float damageValue) {
 }
 
 void Zombie::Blink() {
+    // While the timer runs the whole body already wears the blink (nothing else swaps a zombie's
+    // materials), and the blow in progress ends it: a crowd splashed by every hit would otherwise
+    // walk every part of every zombie again for nothing.
+    if (_blinkRunning) return;
     _blinkKept.resize(_arrRenderers.size());
     _blinking.resize(_arrRenderers.size(), 0);
     bool started = false;
     for (size_t i = 0; i < _arrRenderers.size(); ++i) {
         engine::ShapeRenderer* r = _arrRenderers[i].Get();
-        // A renderer already wearing the blink is mid-blink: the blow in progress ends it.
+        // A renderer already wearing the blink is left as it is: it has nothing to put back.
         if (!r || r->material.name == _blinkMat.name) continue;
-        _blinkKept[i] = r->material;
+        _blinkKept[i] = std::move(r->material);
         _blinking[i] = 1;
         r->material = _blinkMat;
         started = true;
     }
     // A flag rather than asking the tween service, which searches every tween.
-    if (!started || _blinkRunning) return;
+    if (!started) return;
     _blinkRunning = true;
     _blinkTween = engine::tween::To([] { return 0.0f; }, [](float) {}, 1, kBlinkSeconds)
                       .SetTarget(this)
@@ -193,7 +197,7 @@ void Zombie::EndBlink() {
     for (size_t i = 0; i < _blinking.size() && i < _arrRenderers.size(); ++i) {
         if (!_blinking[i]) continue;
         _blinking[i] = 0;
-        if (engine::ShapeRenderer* r = _arrRenderers[i].Get()) r->material = _blinkKept[i];
+        if (engine::ShapeRenderer* r = _arrRenderers[i].Get()) r->material = std::move(_blinkKept[i]);
     }
 }
 

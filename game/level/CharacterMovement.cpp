@@ -50,7 +50,7 @@ void CharacterMovement::Update() {
         Weapon* weapon = self->GetWeapon();
         const float range = weapon ? weapon->attackRange : 0;
         const engine::Vec2 origin = self->gameObject()->position().XY() + kRayOffset;
-        if (world().Service<engine::Physics>().Raycast(origin, {1, 0}, range, kEnemyMask)) {
+        if (world().Service<engine::Physics>().RaycastAny(origin, {1, 0}, range, kEnemyMask)) {
             self->SetCharacterState(CharacterState::Fight);
             if (map) map->ChangeSpeed(0);
         } else if (map) {

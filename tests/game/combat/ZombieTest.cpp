@@ -177,4 +177,40 @@ TEST_F(ZombieTest, AHitFlashesForSeveralFramesAndACorpseFadesAwayAfterItsFall) {
     for (engine::ShapeRenderer* r : renderers) EXPECT_EQ(r->material.color.a, 0) << r->gameObject()->name();
 }
 
+TEST_F(ZombieTest, BlowsDuringAFlashDoNotProlongItAndALaterBlowFlashesAgain) {
+    Play("Fight/Four");
+    Zombie* z = ShownZombie();
+    std::vector<engine::ShapeRenderer*> renderers =
+        z->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>(true);
+    ASSERT_FALSE(renderers.empty());
+    std::vector<engine::Material> worn;
+    for (engine::ShapeRenderer* r : renderers) worn.push_back(r->material);
+    const auto flashing = [&] {
+        int n = 0;
+        for (size_t i = 0; i < renderers.size(); ++i) n += renderers[i]->material.name != worn[i].name;
+        return n;
+    };
+    const auto framesOfFlash = [&] {
+        int frames = 0;
+        for (int i = 0; i < 30; ++i) {
+            if (i == 2) z->TakeDamages(0.01f);  // a second blow inside the flash
+            scene.Step();
+            frames += flashing() > 0;
+        }
+        return frames;
+    };
+    z->TakeDamages(0.01f);
+    EXPECT_EQ(flashing(), static_cast<int>(renderers.size())) << "the whole body at once";
+    const int first = framesOfFlash();
+    EXPECT_GE(first, 4);
+    EXPECT_LE(first, static_cast<int>(Zombie::kBlinkSeconds * 60) + 1) << "the second blow adds no time";
+    z->TakeDamages(0.01f);
+    EXPECT_EQ(framesOfFlash(), first) << "a blow after the flash ended flashes just as long";
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        EXPECT_EQ(renderers[i]->material.name, worn[i].name) << "what it wore is back";
+        EXPECT_EQ(renderers[i]->material.color, worn[i].color);
+        EXPECT_EQ(renderers[i]->material.flash, worn[i].flash);
+    }
+}
+
 }  // namespace
