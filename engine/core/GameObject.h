@@ -176,19 +176,21 @@ private:
         for (auto& ch : _children) ch->CollectInChildren<T>(out, includeInactive, false);
     }
 
-    World* _world;
-    std::string _name;
-    GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    // What animators and per-frame checks touch first, side by side: a crowd's body parts are written
+    // every frame, and each object read is a cache miss of its own.
     Transform _transform;
-    mutable WorldCache _worldCache;
     mutable bool _worldValid = false;  // false: this object's cache and every cache below it are stale
-    int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _attached = false;  // part of the world's tree (false while a template is being built)
     bool _destroyRequested = false;
+    int _layer = 0;
+    GameObject* _parent = nullptr;
+    mutable WorldCache _worldCache;
+    World* _world;
+    std::string _name;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
 };
 
 // Binds `ref` to `target` itself (Ref<GameObject>) or to its component of type T.

@@ -28,6 +28,7 @@
 #include "game/progression/StatsManager.h"
 
 #include <cmath>
+#include <memory>
 
 namespace Vornik {
 
@@ -184,13 +185,57 @@ void Zombie::Blink() {
         r->material = _blinkMat;
         started = true;
     }
-    // A flag rather than asking the tween service, which searches every tween.
     if (!started) return;
     _blinkRunning = true;
-    _blinkTween = engine::tween::To([] { return 0.0f; }, [](float) {}, 1, kBlinkSeconds)
-                      .SetTarget(this)
-                      .OnComplete([this] { EndBlink(); })
-                      .OnKill([this] { _blinkRunning = false; });
+    JoinBlinkTimer();
+}
+
+namespace {
+
+// Zombies whose flash started between two steps of the tweens end it at the same step, so they
+// share one timer: a blow splashing a crowd starts one tween, not one per zombie.
+struct BlinkTimer {
+    uint64_t serial = 0;
+    engine::World* world = nullptr;
+    bool open = true;  // until its tween begins: flashes started from now on join it
+    std::vector<engine::Ref<Zombie>> zombies;
+};
+
+// The timer still taking zombies; it lives as long as its tween.
+std::weak_ptr<BlinkTimer>& OpenBlinkTimer() {
+    static std::weak_ptr<BlinkTimer> open;
+    return open;
+}
+
+}  // namespace
+
+void Zombie::JoinBlinkTimer() {
+    static uint64_t lastSerial = 0;
+    std::shared_ptr<BlinkTimer> timer = OpenBlinkTimer().lock();
+    if (!timer || !timer->open || timer->world != &world()) {
+        timer = std::make_shared<BlinkTimer>();
+        timer->serial = ++lastSerial;
+        timer->world = &world();
+        OpenBlinkTimer() = timer;
+        // Each zombie is checked as a tween aimed at it would check its target: one on its way out
+        // hears nothing more.
+        auto each = [timer](auto&& fn) {
+            for (const engine::Ref<Zombie>& ref : timer->zombies)
+                if (Zombie* z = ref.Get(); z && !z->IsDestroying() && z->_blinkTimer == timer->serial) fn(*z);
+        };
+        engine::tween::To([] { return 0.0f; }, [](float) {}, 1, kBlinkSeconds)
+            .OnStart([timer] { timer->open = false; })
+            .OnComplete([each] { each([](Zombie& z) { z.EndBlink(); }); })
+            .OnKill([timer, each] {
+                timer->open = false;
+                each([](Zombie& z) {
+                    z._blinkRunning = false;
+                    z._blinkTimer = 0;
+                });
+            });
+    }
+    _blinkTimer = timer->serial;
+    timer->zombies.emplace_back(this);
 }
 
 void Zombie::EndBlink() {
@@ -265,9 +310,11 @@ void Zombie::FlyCoins() {
 }
 
 void Zombie::FadeCorpse() {
-    // A blink still running would put the old colour back over the fade.
-    _blinkTween.Kill(true);
+    // A blink still running would put the old colour back over the fade: it ends here, and its
+    // timer lets this zombie be.
     EndBlink();
+    _blinkRunning = false;
+    _blinkTimer = 0;
     for (const auto& ref : _arrRenderers) {
         engine::ShapeRenderer* r = ref.Get();
         if (!r) continue;

@@ -2,7 +2,6 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/Ref.h"
 #include "engine/scene2d/Material.h"
-#include "engine/tween/TweenHandle.h"
 #include "game/combat/EventZombie.h"
 #include "game/framework/BigNumber.h"
 #include "game/framework/VnBehaviour.h"
@@ -94,10 +93,14 @@ private:
     float _hpBase = 0;
     bool _isDead = false;
     std::vector<engine::Ref<engine::ShapeRenderer>> _arrRenderers;
+    // Starts the flash's timer, shared with every zombie whose flash starts before the tweens' next
+    // step.
+    void JoinBlinkTimer();
+
     // One timer for the whole body's blink, and what each renderer wore before it (a crowd splashed
     // by every blow would otherwise start a tween per body part per hit).
-    engine::TweenHandle _blinkTween;
     bool _blinkRunning = false;
+    uint64_t _blinkTimer = 0;  // the serial of the timer that ends it; 0: none
     std::vector<engine::Material> _blinkKept;
     std::vector<char> _blinking;
     engine::Ref<ZombieMovement> _zombieMovement;
