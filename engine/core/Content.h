@@ -17,6 +17,9 @@ std::string FilePath(const World& world, std::string_view path, std::string* err
 // Texts are cached for the life of the world's content root.
 bool ReadText(const World& world, std::string_view path, std::string& text, std::string& error);
 bool Exists(const World& world, std::string_view path);
+// How many files path + start, path + (start + 1), ... exist before the first gap. One read of
+// the folder, not a file check per number: a map set holds hundreds of maps.
+int CountSequence(const World& world, std::string_view path, int start = 0);
 void ClearCache();
 
 }  // namespace Content
