@@ -78,6 +78,12 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     }
 }
 
+void RectTransform::SetClipChildren(bool clip) {
+    if (clip == _clipChildren) return;
+    _clipChildren = clip;
+    if (gameObject()) gameObject()->world().NoteSceneChange();
+}
+
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const GameObject* o = gameObject();
     const Vec2 parent = !o ? Vec2{} : o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());

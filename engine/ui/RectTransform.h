@@ -41,7 +41,7 @@ public:
 
     // Children outside this rect are neither drawn nor hit (scroll view viewports).
     bool clipChildren() const { return _clipChildren; }
-    void SetClipChildren(bool clip) { _clipChildren = clip; }
+    void SetClipChildren(bool clip);
 
     // Size in reference units before scaling: the parent's size across the anchors plus sizeDelta.
     Vec2 Size() const;
