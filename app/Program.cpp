@@ -80,6 +80,7 @@ Program::~Program() {
 }
 
 bool Program::Start() {
+    _startedAt = std::chrono::steady_clock::now();
     const std::string dataDir = engine::ResolveDataDir(_options.dataDir);
     // Before the log: a second game on this folder must not touch anything of the first.
     std::string lockError;
@@ -216,7 +217,11 @@ void Program::Step(float realDt) {
     // fight and every timer wait, and the time away is measured by the clock on return.
     if (const auto* life = _world->FindService<engine::AppLifecycle>(); life && life->inBackground()) return;
     _world->Frame(realDt);
-    ++_frames;
+    // The log's time of this line, less the launch time, is the start-up a player waits through.
+    if (++_frames == 1)
+        engine::Log::Info("first frame {:.1f} ms after start",
+                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _startedAt)
+                              .count());
     _realTime += realDt;
 }
 

@@ -83,6 +83,7 @@ private:
     int64_t _frames = 0;
     // When the last windowed frame began; the next frame's delta is measured from it.
     std::chrono::steady_clock::time_point _lastFrame{};
+    std::chrono::steady_clock::time_point _startedAt{};
     double _realTime = 0;
     std::string _saveFailure;
 };

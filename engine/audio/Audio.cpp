@@ -20,9 +20,10 @@ namespace {
 
 constexpr int kChannels = 16;       // effects heard at once; a new one beyond takes the oldest's place
 constexpr int kDeviceChunk = 1024;  // samples per device buffer: ~23 ms of latency
-// The dummy driver's thread sleeps a buffer at a time, and closing the device waits out its sleep
-// (two buffers): with short ones a headless run is not held up ~50 ms at exit.
-constexpr int kDummyDeviceChunk = 256;
+// The dummy driver's thread sleeps a buffer at a time, and closing the device waits out that sleep
+// and then two buffers more: with 256 samples a headless run still spent 10 to 15 ms at exit; with
+// 64 the wait is about 3 ms, and the thread's wakes cost some 2 % of a core while a run lasts.
+constexpr int kDummyDeviceChunk = 64;
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));

@@ -1,6 +1,7 @@
 #include "engine/render/TextRenderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/WholeFile.h"
 #include "engine/render/RichText.h"
 
 #include <SDL.h>
@@ -21,10 +22,7 @@ constexpr int kMaxFontPixels = 512;
 constexpr size_t kMaxFonts = 48;
 
 bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    return ReadWholeFile(path, out) && !out.empty();
 }
 
 int FontPixels(float size) {

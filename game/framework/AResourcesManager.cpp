@@ -18,18 +18,13 @@ engine::TemplateRef AResourcesManager::Load(const std::string& path) const {
 }
 
 int AResourcesManager::CountSequence(const std::string& path) const {
-    int n = 0;
-    while (engine::Content::Exists(world(), path + std::to_string(n))) ++n;
-    return n;
+    return engine::Content::CountSequence(world(), path);
 }
 
 std::vector<engine::TemplateRef> AResourcesManager::LoadIterator(const std::string& path, int startIndex) const {
     std::vector<engine::TemplateRef> out;
-    for (int i = startIndex;; ++i) {
-        engine::TemplateRef t = Load(path + std::to_string(i));
-        if (t.IsEmpty()) break;
-        out.push_back(std::move(t));
-    }
+    const int count = engine::Content::CountSequence(world(), path, startIndex);
+    for (int i = startIndex; i < startIndex + count; ++i) out.push_back(engine::TemplateRef{path + std::to_string(i)});
     ResourceLog("[" + path + "] : " + std::to_string(out.size()) + " template load !");
     return out;
 }

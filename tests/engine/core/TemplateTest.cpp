@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace engine;
 
@@ -167,6 +168,65 @@ TEST_F(TemplateTest, SceneWakesManagersFirstAndBindsPathsAcrossRoots) {
     auto* hud = world.Find("Hud")->GetComponent<Marker>();
     EXPECT_EQ(hud->peer.Get(), world.Find("Managers/Main")->GetComponent<Marker>());
     EXPECT_EQ(world.Find("Hud")->name(), "Hud");  // scene objects are not clones
+}
+
+// Scenes are built while worker threads parse the templates they name: the result must not depend
+// on who parsed what first. Many templates shared at several depths, so the main thread catches up
+// with the workers; broken ones must report the same errors as when nothing runs ahead.
+TEST_F(TemplateTest, SceneBuiltWhileWorkersParseAheadMatchesOneBuiltAlone) {
+    testsupport::TempDir dir;
+    std::map<std::string, std::string> files;
+    std::string leaves;
+    for (int i = 0; i < 40; ++i) {
+        files["Leaf" + std::to_string(i)] =
+            R"({"name": "L", "components": [{"type": "Marker", "tag": "leaf)" + std::to_string(i) + R"("}]})";
+        leaves += std::string(i ? ", " : "") + R"({"template": "Leaf)" + std::to_string(i) + R"("})";
+    }
+    files["Branch"] = R"({"name": "B", "children": [)" + leaves + "]}";
+    files["Loop"] = R"({"name": "Loop", "children": [{"template": "Loop"}]})";
+    files["Bad"] = R"({"name": "Bad", "children": [)";
+    const std::string good =
+        R"({"objects": [{"name": "A", "children": [{"template": "Branch"}, {"template": "Leaf3"}]},
+        {"name": "B", "children": [{"template": "Branch"}, {"template": "Branch", "name": "Again"}]}]})";
+    files["Good"] = good;
+    files["Broken"] =
+        R"({"objects": [{"name": "A", "children": [{"template": "Branch"}, {"template": "Missing"},
+        {"template": "Bad"}, {"template": "Loop"}]}]})";
+    testsupport::WriteContentFiles(dir, files);
+
+    for (int round = 0; round < 10; ++round) {
+        World w;
+        w.SetContentRoot(dir.Str());
+        w.registry().Add<Marker>("Marker");
+        Templates::ClearCache();
+        std::vector<std::string> errors;
+        ASSERT_TRUE(Templates::LoadScene(w, "Good", errors)) << errors.front();
+        // Each Branch holds the forty leaves in order.
+        for (const char* branch : {"A/B", "B/B", "B/Again"}) {
+            GameObject* b = w.Find(branch);
+            ASSERT_NE(b, nullptr) << branch;
+            ASSERT_EQ(b->childCount(), 40u) << branch;
+            for (size_t i = 0; i < 40; ++i)
+                EXPECT_EQ(b->child(i)->GetComponent<Marker>()->tag, "leaf" + std::to_string(i));
+        }
+        EXPECT_EQ(w.Find("A/L")->GetComponent<Marker>()->tag, "leaf3");
+
+        Templates::ClearCache();
+        std::vector<std::string> withWorkers;
+        EXPECT_FALSE(Templates::CheckScene(w, "Broken", withWorkers));
+        // The same pieces built on this thread alone, one at a time.
+        Templates::ClearCache();
+        std::vector<std::string> alone;
+        for (const char* piece : {"Missing", "Bad", "Loop"}) Templates::Check(w, piece, alone);
+        ASSERT_EQ(withWorkers.size(), alone.size());
+        auto mentions = [&](const std::string& what) {
+            return std::any_of(withWorkers.begin(), withWorkers.end(),
+                               [&](const std::string& e) { return e.find(what) != std::string::npos; });
+        };
+        EXPECT_TRUE(mentions("Missing")) << withWorkers.front();
+        EXPECT_TRUE(mentions("not valid JSON"));
+        EXPECT_TRUE(mentions("contains itself"));
+    }
 }
 
 TEST_F(TemplateTest, FieldsToJsonPrintsAuthoredValues) {
