@@ -53,8 +53,8 @@ BoundedCache<std::shared_ptr<const json>>& ParsedCache() {
 // it) any file a worker could not read or parse.
 class ScenePrefetch {
 public:
-    ScenePrefetch(std::string root, const json& scene) : _root(std::move(root)) {
-        Enqueue(NamedTemplates(scene));
+    ScenePrefetch(std::string root, const std::vector<std::string>& paths) : _root(std::move(root)) {
+        Enqueue(paths);
         const unsigned cores = std::thread::hardware_concurrency();
         const unsigned workers = std::min(kMaxWorkers, cores > 1 ? cores - 1 : 0u);
         for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { Work(); });
@@ -71,6 +71,7 @@ public:
     ScenePrefetch& operator=(const ScenePrefetch&) = delete;
 
     static bool Worthwhile() { return BackgroundJob::Threaded() && std::thread::hardware_concurrency() > 1; }
+    const std::string& root() const { return _root; }
 
     // The tree a worker parsed for `path` (waiting while one is at it), or null: then the caller
     // parses it, and no worker will.
@@ -92,15 +93,6 @@ public:
         return std::move(e.tree);
     }
 
-private:
-    static constexpr unsigned kMaxWorkers = 3;
-    enum class State { Queued, Parsing, Done, Taken };
-    struct Entry {
-        State state = State::Queued;
-        std::shared_ptr<const json> tree;
-        size_t bytes = 0;
-    };
-
     // The "template" of every object in `tree`'s children, at any depth.
     static std::vector<std::string> NamedTemplates(const json& tree) {
         std::vector<std::string> out;
@@ -119,6 +111,15 @@ private:
         }
         return out;
     }
+
+private:
+    static constexpr unsigned kMaxWorkers = 3;
+    enum class State { Queued, Parsing, Done, Taken };
+    struct Entry {
+        State state = State::Queued;
+        std::shared_ptr<const json> tree;
+        size_t bytes = 0;
+    };
 
     void Enqueue(const std::vector<std::string>& paths) {
         bool added = false;
@@ -185,7 +186,7 @@ std::shared_ptr<const json> LoadJson(World& world, std::string_view path, std::s
     const std::string key = world.contentRoot() + "|" + std::string(path);
     auto& cache = ParsedCache();
     if (const std::shared_ptr<const json>* cached = cache.Find(key)) return *cached;
-    if (gPrefetch) {
+    if (gPrefetch && gPrefetch->root() == world.contentRoot()) {
         size_t bytes = 0;
         if (auto tree = gPrefetch->Take(path, bytes)) return cache.Put(key, std::move(tree), bytes);
     }
@@ -717,7 +718,7 @@ bool BuildScene(World& world, std::string_view path, std::vector<std::string>& e
     }
     std::unique_ptr<ScenePrefetch> prefetch;
     if (!gPrefetch && ScenePrefetch::Worthwhile()) {
-        prefetch = std::make_unique<ScenePrefetch>(world.contentRoot(), *j);
+        prefetch = std::make_unique<ScenePrefetch>(world.contentRoot(), ScenePrefetch::NamedTemplates(*j));
         gPrefetch = prefetch.get();
     }
     struct EndPrefetch {
@@ -759,6 +760,25 @@ bool BuildScene(World& world, std::string_view path, std::vector<std::string>& e
 }
 
 }  // namespace
+
+class ScenePreload {
+public:
+    ScenePreload(const World& world, std::string_view path) : prefetch(world.contentRoot(), {std::string(path)}) {}
+    ScenePrefetch prefetch;
+};
+
+void ScenePreloadEnd::operator()(ScenePreload* p) const {
+    if (p && gPrefetch == &p->prefetch) gPrefetch = nullptr;
+    delete p;
+}
+
+ScenePreloadHandle PreloadScene(const World& world, std::string_view path) {
+    // One at a time: a scene being built keeps its own.
+    if (gPrefetch || !ScenePrefetch::Worthwhile()) return nullptr;
+    ScenePreloadHandle handle(new ScenePreload(world, path));
+    gPrefetch = &handle->prefetch;
+    return handle;
+}
 
 bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors) {
     std::vector<std::unique_ptr<GameObject>> roots;

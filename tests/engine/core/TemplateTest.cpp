@@ -200,7 +200,11 @@ TEST_F(TemplateTest, SceneBuiltWhileWorkersParseAheadMatchesOneBuiltAlone) {
         w.registry().Add<Marker>("Marker");
         Templates::ClearCache();
         std::vector<std::string> errors;
+        // Every other round the program's way: the scene read ahead from the start.
+        Templates::ScenePreloadHandle preload;
+        if (round % 2) preload = Templates::PreloadScene(w, "Good");
         ASSERT_TRUE(Templates::LoadScene(w, "Good", errors)) << errors.front();
+        preload.reset();
         // Each Branch holds the forty leaves in order.
         for (const char* branch : {"A/B", "B/B", "B/Again"}) {
             GameObject* b = w.Find(branch);
@@ -227,6 +231,19 @@ TEST_F(TemplateTest, SceneBuiltWhileWorkersParseAheadMatchesOneBuiltAlone) {
         EXPECT_TRUE(mentions("not valid JSON"));
         EXPECT_TRUE(mentions("contains itself"));
     }
+
+    // Read ahead under one content root, built under another: the other root's files are built.
+    testsupport::TempDir other;
+    testsupport::WriteContentFiles(other, {{"Good", R"({"objects": [{"name": "Only"}]})"}});
+    World w;
+    w.SetContentRoot(dir.Str());
+    w.registry().Add<Marker>("Marker");
+    const Templates::ScenePreloadHandle preload = Templates::PreloadScene(w, "Good");
+    w.SetContentRoot(other.Str());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Templates::LoadScene(w, "Good", errors)) << errors.front();
+    EXPECT_NE(w.Find("Only"), nullptr);
+    EXPECT_EQ(w.Find("A"), nullptr);
 }
 
 TEST_F(TemplateTest, FieldsToJsonPrintsAuthoredValues) {
