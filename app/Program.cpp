@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kGameScene = "Scenes/Game";
-
 // The on-screen keyboard stands in as a text box over the bottom of the screen; typing goes into it,
 // Enter confirms and Escape cancels.
 void DrawKeyboard(engine::World& world, engine::Renderer& r) {
@@ -103,10 +101,6 @@ bool Program::Start() {
                       : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     w.random().Seed(seed);
     engine::Log::Info("vornik {} starting (seed {}, data {})", VORNIK_VERSION, seed, dataDir);
-    // The scene's files are read and parsed on other cores while the save, the sound and the
-    // window open.
-    w.SetContentRoot(_options.contentDir);
-    const engine::Templates::ScenePreloadHandle preload = engine::Templates::PreloadScene(w, kGameScene);
 
     const engine::OpenResult opened = w.Service<engine::Prefs>().Open(engine::StorePath(dataDir));
     if (!opened.Ok()) {
@@ -118,6 +112,7 @@ bool Program::Start() {
         if (!_options.driver) std::cerr << "vornik: " << opened.message << "\n";
     }
 
+    w.SetContentRoot(_options.contentDir);
     SetUpServices(w, dataDir, _options.offline, _options.IsHeadless());
     // The event system exists before the scene, so input reaches the interface from the first frame.
     w.Service<engine::EventSystem>();
@@ -132,7 +127,7 @@ bool Program::Start() {
     if (!OpenRenderer(_options.IsHeadless())) return false;
 
     std::vector<std::string> errors;
-    if (!engine::Templates::LoadScene(w, kGameScene, errors)) {
+    if (!engine::Templates::LoadScene(w, "Scenes/Game", errors)) {
         std::cerr << "vornik: the game scene has errors:\n";
         for (const auto& e : errors) std::cerr << "  " << e << "\n";
         return false;

@@ -50,12 +50,8 @@ bool Acceptable(std::string_view path, std::string* error) {
 }  // namespace
 
 std::string FilePath(const World& world, std::string_view path, std::string* error) {
-    return FilePath(world.contentRoot(), path, error);
-}
-
-std::string FilePath(const std::string& root, std::string_view path, std::string* error) {
     if (!Acceptable(path, error)) return "";
-    return root + "/" + std::string(path) + ".json";
+    return world.contentRoot() + "/" + std::string(path) + ".json";
 }
 
 bool ReadText(const World& world, std::string_view path, std::string& text, std::string& error) {

@@ -13,8 +13,6 @@ namespace Content {
 // The file behind a content path, or "" with `error` set when the path is not acceptable
 // (absolute, "..", backslashes, empty parts).
 std::string FilePath(const World& world, std::string_view path, std::string* error = nullptr);
-// The same under a given content root, for work off the main thread that holds no world.
-std::string FilePath(const std::string& root, std::string_view path, std::string* error = nullptr);
 // Reads the file's text; false with a message naming the path when it is missing or unreadable.
 // Texts are cached for the life of the world's content root.
 bool ReadText(const World& world, std::string_view path, std::string& text, std::string& error);

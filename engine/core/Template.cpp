@@ -6,24 +6,17 @@
 #include "engine/core/JsonParse.h"
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
-#include "engine/core/WholeFile.h"
 #include "engine/core/World.h"
 #include "engine/physics/Layers.h"
-#include "engine/platform/BackgroundJob.h"
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 namespace engine::Templates {
@@ -46,150 +39,10 @@ BoundedCache<std::shared_ptr<const json>>& ParsedCache() {
     return cache;
 }
 
-// Reads and parses, on worker threads, the nested templates a scene names, while the main thread
-// builds the ones before them: at start-up the panels' JSON was a fifth of the time to the first
-// frame. The workers only read files and parse them; errors, caches and building stay with the main
-// thread, which parses a file itself when no worker has started on it, and reads again (to report
-// it) any file a worker could not read or parse.
-class ScenePrefetch {
-public:
-    ScenePrefetch(std::string root, const std::vector<std::string>& paths) : _root(std::move(root)) {
-        Enqueue(paths);
-        const unsigned cores = std::thread::hardware_concurrency();
-        const unsigned workers = std::min(kMaxWorkers, cores > 1 ? cores - 1 : 0u);
-        for (unsigned i = 0; i < workers; ++i) _workers.emplace_back([this] { Work(); });
-    }
-    ~ScenePrefetch() {
-        {
-            std::lock_guard lock(_m);
-            _stop = true;
-        }
-        _cv.notify_all();
-        for (auto& t : _workers) t.join();
-    }
-    ScenePrefetch(const ScenePrefetch&) = delete;
-    ScenePrefetch& operator=(const ScenePrefetch&) = delete;
-
-    static bool Worthwhile() { return BackgroundJob::Threaded() && std::thread::hardware_concurrency() > 1; }
-    const std::string& root() const { return _root; }
-
-    // The tree a worker parsed for `path` (waiting while one is at it), or null: then the caller
-    // parses it, and no worker will.
-    std::shared_ptr<const json> Take(std::string_view path, size_t& textBytes) {
-        std::unique_lock lock(_m);
-        auto it = _entries.find(std::string(path));
-        if (it == _entries.end()) {
-            _entries[std::string(path)].state = State::Taken;
-            return nullptr;
-        }
-        // A reference, not the iterator: workers add entries while this waits, and a rehash keeps
-        // the elements where they are but not the iterators.
-        Entry& e = it->second;
-        _cv.wait(lock, [&] { return e.state != State::Parsing; });
-        const State was = e.state;
-        e.state = State::Taken;
-        if (was != State::Done) return nullptr;
-        textBytes = e.bytes;
-        return std::move(e.tree);
-    }
-
-    // The "template" of every object in `tree`'s children, at any depth.
-    static std::vector<std::string> NamedTemplates(const json& tree) {
-        std::vector<std::string> out;
-        std::vector<const json*> stack{&tree};
-        while (!stack.empty()) {
-            const json* j = stack.back();
-            stack.pop_back();
-            if (j->is_object()) {
-                if (auto t = j->find("template"); t != j->end() && t->is_string()) out.push_back(t->get<std::string>());
-                for (auto& [key, value] : j->items())
-                    if (value.is_structured()) stack.push_back(&value);
-            } else if (j->is_array()) {
-                for (const json& value : *j)
-                    if (value.is_structured()) stack.push_back(&value);
-            }
-        }
-        return out;
-    }
-
-private:
-    static constexpr unsigned kMaxWorkers = 3;
-    enum class State { Queued, Parsing, Done, Taken };
-    struct Entry {
-        State state = State::Queued;
-        std::shared_ptr<const json> tree;
-        size_t bytes = 0;
-    };
-
-    void Enqueue(const std::vector<std::string>& paths) {
-        bool added = false;
-        {
-            std::lock_guard lock(_m);
-            for (const std::string& p : paths)
-                if (_entries.emplace(p, Entry{}).second) {
-                    _queue.push_back(p);
-                    added = true;
-                }
-        }
-        if (added) _cv.notify_all();
-    }
-
-    void Work() {
-        for (;;) {
-            std::string path;
-            {
-                std::unique_lock lock(_m);
-                _cv.wait(lock, [&] { return _stop || !_queue.empty(); });
-                if (_stop) return;
-                path = std::move(_queue.front());
-                _queue.pop_front();
-                Entry& e = _entries[path];
-                if (e.state != State::Queued) continue;  // the main thread got there first
-                e.state = State::Parsing;
-            }
-            std::shared_ptr<json> tree;
-            std::string text;
-            const std::string file = Content::FilePath(_root, path);
-            try {
-                if (!file.empty() && ReadWholeFile(file, text)) {
-                    auto parsed = std::make_shared<json>();
-                    if (ParseJson(text, *parsed, nullptr)) tree = std::move(parsed);
-                }
-            } catch (const std::exception&) {
-                tree.reset();  // the main thread tries again and reports what it finds
-            }
-            if (tree) Enqueue(NamedTemplates(*tree));
-            {
-                std::lock_guard lock(_m);
-                Entry& e = _entries[path];
-                e.state = State::Done;
-                e.tree = std::move(tree);
-                e.bytes = text.size();
-            }
-            _cv.notify_all();
-        }
-    }
-
-    const std::string _root;
-    std::mutex _m;
-    std::condition_variable _cv;
-    std::unordered_map<std::string, Entry> _entries;
-    std::deque<std::string> _queue;
-    bool _stop = false;
-    std::vector<std::thread> _workers;
-};
-
-// The prefetch of the scene being built, if any; only the main thread reads it.
-ScenePrefetch* gPrefetch = nullptr;
-
 std::shared_ptr<const json> LoadJson(World& world, std::string_view path, std::string& error) {
     const std::string key = world.contentRoot() + "|" + std::string(path);
     auto& cache = ParsedCache();
     if (const std::shared_ptr<const json>* cached = cache.Find(key)) return *cached;
-    if (gPrefetch && gPrefetch->root() == world.contentRoot()) {
-        size_t bytes = 0;
-        if (auto tree = gPrefetch->Take(path, bytes)) return cache.Put(key, std::move(tree), bytes);
-    }
     std::string text;
     if (!Content::ReadText(world, path, text, error)) return nullptr;
     json parsed;
@@ -716,17 +569,6 @@ bool BuildScene(World& world, std::string_view path, std::vector<std::string>& e
         errors.push_back(error);
         return false;
     }
-    std::unique_ptr<ScenePrefetch> prefetch;
-    if (!gPrefetch && ScenePrefetch::Worthwhile()) {
-        prefetch = std::make_unique<ScenePrefetch>(world.contentRoot(), ScenePrefetch::NamedTemplates(*j));
-        gPrefetch = prefetch.get();
-    }
-    struct EndPrefetch {
-        std::unique_ptr<ScenePrefetch>& p;
-        ~EndPrefetch() {
-            if (p) gPrefetch = nullptr;
-        }
-    } endPrefetch{prefetch};
     Build b{world, std::string(path), errors, {}, {}};
     const size_t before = errors.size();
     if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -760,25 +602,6 @@ bool BuildScene(World& world, std::string_view path, std::vector<std::string>& e
 }
 
 }  // namespace
-
-class ScenePreload {
-public:
-    ScenePreload(const World& world, std::string_view path) : prefetch(world.contentRoot(), {std::string(path)}) {}
-    ScenePrefetch prefetch;
-};
-
-void ScenePreloadEnd::operator()(ScenePreload* p) const {
-    if (p && gPrefetch == &p->prefetch) gPrefetch = nullptr;
-    delete p;
-}
-
-ScenePreloadHandle PreloadScene(const World& world, std::string_view path) {
-    // One at a time: a scene being built keeps its own.
-    if (gPrefetch || !ScenePrefetch::Worthwhile()) return nullptr;
-    ScenePreloadHandle handle(new ScenePreload(world, path));
-    gPrefetch = &handle->prefetch;
-    return handle;
-}
 
 bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors) {
     std::vector<std::unique_ptr<GameObject>> roots;

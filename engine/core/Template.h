@@ -2,7 +2,6 @@
 #include "engine/core/FieldVisitor.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,17 +36,6 @@ inline GameObject* Instantiate(World& world, const TemplateRef& ref, GameObject*
 // Loads a scene file: { "wakeOrder": ["Game", ...], "objects": [ ...root objects... ] }. The types in
 // the wake order wake first, in that order. False (and nothing built) when the scene has errors.
 bool LoadScene(World& world, std::string_view path, std::vector<std::string>& errors);
-
-// Starts reading and parsing, on worker threads, the scene file at `path` and every template it
-// names, for a LoadScene or CheckScene of it later on this thread, under the same content root:
-// start-up gives the workers the time the save store, the sound and the window take to open.
-// The workers stop when the handle goes. Null where the platform has no threads to spare.
-class ScenePreload;
-struct ScenePreloadEnd {
-    void operator()(ScenePreload* p) const;
-};
-using ScenePreloadHandle = std::unique_ptr<ScenePreload, ScenePreloadEnd>;
-ScenePreloadHandle PreloadScene(const World& world, std::string_view path);
 
 // Builds and discards the scene without waking anything, returning every error.
 bool CheckScene(World& world, std::string_view path, std::vector<std::string>& errors);

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 
 using namespace engine;
 
@@ -168,82 +167,6 @@ TEST_F(TemplateTest, SceneWakesManagersFirstAndBindsPathsAcrossRoots) {
     auto* hud = world.Find("Hud")->GetComponent<Marker>();
     EXPECT_EQ(hud->peer.Get(), world.Find("Managers/Main")->GetComponent<Marker>());
     EXPECT_EQ(world.Find("Hud")->name(), "Hud");  // scene objects are not clones
-}
-
-// Scenes are built while worker threads parse the templates they name: the result must not depend
-// on who parsed what first. Many templates shared at several depths, so the main thread catches up
-// with the workers; broken ones must report the same errors as when nothing runs ahead.
-TEST_F(TemplateTest, SceneBuiltWhileWorkersParseAheadMatchesOneBuiltAlone) {
-    testsupport::TempDir dir;
-    std::map<std::string, std::string> files;
-    std::string leaves;
-    for (int i = 0; i < 40; ++i) {
-        files["Leaf" + std::to_string(i)] =
-            R"({"name": "L", "components": [{"type": "Marker", "tag": "leaf)" + std::to_string(i) + R"("}]})";
-        leaves += std::string(i ? ", " : "") + R"({"template": "Leaf)" + std::to_string(i) + R"("})";
-    }
-    files["Branch"] = R"({"name": "B", "children": [)" + leaves + "]}";
-    files["Loop"] = R"({"name": "Loop", "children": [{"template": "Loop"}]})";
-    files["Bad"] = R"({"name": "Bad", "children": [)";
-    const std::string good =
-        R"({"objects": [{"name": "A", "children": [{"template": "Branch"}, {"template": "Leaf3"}]},
-        {"name": "B", "children": [{"template": "Branch"}, {"template": "Branch", "name": "Again"}]}]})";
-    files["Good"] = good;
-    files["Broken"] =
-        R"({"objects": [{"name": "A", "children": [{"template": "Branch"}, {"template": "Missing"},
-        {"template": "Bad"}, {"template": "Loop"}]}]})";
-    testsupport::WriteContentFiles(dir, files);
-
-    for (int round = 0; round < 10; ++round) {
-        World w;
-        w.SetContentRoot(dir.Str());
-        w.registry().Add<Marker>("Marker");
-        Templates::ClearCache();
-        std::vector<std::string> errors;
-        // Every other round the program's way: the scene read ahead from the start.
-        Templates::ScenePreloadHandle preload;
-        if (round % 2) preload = Templates::PreloadScene(w, "Good");
-        ASSERT_TRUE(Templates::LoadScene(w, "Good", errors)) << errors.front();
-        preload.reset();
-        // Each Branch holds the forty leaves in order.
-        for (const char* branch : {"A/B", "B/B", "B/Again"}) {
-            GameObject* b = w.Find(branch);
-            ASSERT_NE(b, nullptr) << branch;
-            ASSERT_EQ(b->childCount(), 40u) << branch;
-            for (size_t i = 0; i < 40; ++i)
-                EXPECT_EQ(b->child(i)->GetComponent<Marker>()->tag, "leaf" + std::to_string(i));
-        }
-        EXPECT_EQ(w.Find("A/L")->GetComponent<Marker>()->tag, "leaf3");
-
-        Templates::ClearCache();
-        std::vector<std::string> withWorkers;
-        EXPECT_FALSE(Templates::CheckScene(w, "Broken", withWorkers));
-        // The same pieces built on this thread alone, one at a time.
-        Templates::ClearCache();
-        std::vector<std::string> alone;
-        for (const char* piece : {"Missing", "Bad", "Loop"}) Templates::Check(w, piece, alone);
-        ASSERT_EQ(withWorkers.size(), alone.size());
-        auto mentions = [&](const std::string& what) {
-            return std::any_of(withWorkers.begin(), withWorkers.end(),
-                               [&](const std::string& e) { return e.find(what) != std::string::npos; });
-        };
-        EXPECT_TRUE(mentions("Missing")) << withWorkers.front();
-        EXPECT_TRUE(mentions("not valid JSON"));
-        EXPECT_TRUE(mentions("contains itself"));
-    }
-
-    // Read ahead under one content root, built under another: the other root's files are built.
-    testsupport::TempDir other;
-    testsupport::WriteContentFiles(other, {{"Good", R"({"objects": [{"name": "Only"}]})"}});
-    World w;
-    w.SetContentRoot(dir.Str());
-    w.registry().Add<Marker>("Marker");
-    const Templates::ScenePreloadHandle preload = Templates::PreloadScene(w, "Good");
-    w.SetContentRoot(other.Str());
-    std::vector<std::string> errors;
-    ASSERT_TRUE(Templates::LoadScene(w, "Good", errors)) << errors.front();
-    EXPECT_NE(w.Find("Only"), nullptr);
-    EXPECT_EQ(w.Find("A"), nullptr);
 }
 
 TEST_F(TemplateTest, FieldsToJsonPrintsAuthoredValues) {
