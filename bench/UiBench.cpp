@@ -7,12 +7,12 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/DrawUi.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/GridLayoutGroup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,8 @@ struct UiBenchScene {
         canvas->AddComponent<Canvas>();
         for (int i = 0; i < kCounters; ++i) {
             GameObject* o = Element("counter" + std::to_string(i), canvas, {0, 1}, {0, 1});
-            o->GetComponent<RectTransform>()->SetAnchoredPosition({70.0f + (i % 5) * 240, -60.0f - (i / 5) * 90});
+            o->GetComponent<RectTransform>()->SetAnchoredPosition(
+                {70.0f + (i % 5) * 240, -60.0f - (i / 5) * 90});
             o->GetComponent<RectTransform>()->SetSizeDelta({220, 80});
             auto* t = o->AddComponent<Text>();
             t->SetText("<color=#FFD700>" + std::to_string(i * 1234) + "</color> K");
@@ -111,7 +112,8 @@ void BM_UiRelayoutAndDraw(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (size_t i = 0; i < scene.counters.size(); i += 3) scene.counters[i]->SetText(std::to_string(frame * 17 + i));
+        for (size_t i = 0; i < scene.counters.size(); i += 3)
+            scene.counters[i]->SetText(std::to_string(frame * 17 + i));
         LayoutRebuilder::ForceRebuild(scene.list);
         scene.Draw();
     }
@@ -127,6 +129,19 @@ void BM_UiWalkWithoutPixels(benchmark::State& state) {
     for (auto _ : state) DrawUi(scene.world, scene.renderer);
 }
 BENCHMARK(BM_UiWalkWithoutPixels)->Unit(benchmark::kMicrosecond);
+
+// The same in a frame where the scene's shape changed (something shown, hidden, added or moved in
+// the hierarchy anywhere in the world): the walk is recorded again before it is drawn.
+void BM_UiWalkAfterSceneChange(benchmark::State& state) {
+    UiBenchScene scene;
+    scene.Draw();
+    scene.renderer.Close();
+    for (auto _ : state) {
+        scene.world.NoteSceneChange();
+        DrawUi(scene.world, scene.renderer);
+    }
+}
+BENCHMARK(BM_UiWalkAfterSceneChange)->Unit(benchmark::kMicrosecond);
 
 // What a tap costs before any handler runs: the ray cast through every canvas.
 void BM_UiRaycast(benchmark::State& state) {

@@ -25,6 +25,9 @@ void Component::LateUpdate() {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    // What the interface draws depends on which of its components are on, even on an inactive
+    // object (it counts once the object is active again).
+    if (_uiComponent && _gameObject) world().NoteSceneChange();
     if (!_gameObject || !_gameObject->activeInHierarchy()) return;
     if (enabled)
         world().WakeAndEnable(*this);

@@ -203,6 +203,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     c->_typeName = &_world->registry().NameOf(*c);
     _components.push_back(std::move(component));
     _world->Track(*c);
+    if (c->IsUiComponent()) _world->NoteSceneChange();
     if (activeInHierarchy()) _world->WakeAndEnable(*c);
     return c;
 }

@@ -259,12 +259,15 @@ void World::Destroy(GameObject* object) {
     };
     mark(*object);
     _destroyQueue.push_back(object->Id());
+    // Walks skip what is being destroyed from now on, not only once it is gone.
+    NoteSceneChange();
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->_destroyRequested) return;
     component->_destroyRequested = true;
     _destroyQueue.push_back(component->Id());
+    if (component->IsUiComponent()) NoteSceneChange();
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -108,9 +108,11 @@ public:
         return slot < _serviceSlots.size() ? static_cast<T*>(_serviceSlots[slot]) : nullptr;
     }
 
-    // A number that changes whenever an object is activated, deactivated, moved in the hierarchy
-    // or reordered among its siblings, or something calls NoteSceneChange: caches of what the
-    // scene looks like (layouts) compare it instead of re-reading the scene every frame.
+    // A number that changes whenever an object is activated, deactivated, moved in the hierarchy,
+    // reordered among its siblings or asked to be destroyed, an interface component is added,
+    // enabled, disabled or destroyed, or something calls NoteSceneChange: caches of what the scene
+    // looks like (layouts, the interface's draw list) compare it instead of re-reading the scene
+    // every frame.
     uint64_t sceneVersion() const { return _sceneVersion; }
     void NoteSceneChange() { ++_sceneVersion; }
 

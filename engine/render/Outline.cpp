@@ -64,12 +64,18 @@ void AppendRoundedRect(std::vector<Vec2>& out, Vec2 min, Vec2 max, float radius,
                              {min.x + radius, max.y - radius},
                              {min.x + radius, min.y + radius},
                              {max.x - radius, min.y + radius}};
+    // Every interface frame builds one of these per rounded panel, so no division per point: only
+    // the very last point wraps round to the circle's start.
+    const size_t from = out.size();
+    out.resize(from + static_cast<size_t>(quarter + 1) * 4);
+    Vec2* p = out.data() + from;
     for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= quarter; ++i) {
-            const Vec2& u = unit[(corner * quarter + i) % segments];
-            out.push_back({centers[corner].x + u.x * radius, centers[corner].y + u.y * radius});
-        }
+        const Vec2 c = centers[corner];
+        const Vec2* u = unit.data() + corner * quarter;
+        const int points = corner < 3 ? quarter + 1 : quarter;
+        for (int i = 0; i < points; ++i) *p++ = {c.x + u[i].x * radius, c.y + u[i].y * radius};
     }
+    *p = {centers[3].x + unit[0].x * radius, centers[3].y + unit[0].y * radius};
     // Where two corners share a point (a side of length zero), drop the repeat.
     auto first = out.end() - (quarter + 1) * 4;
     auto last = std::unique(first, out.end());

@@ -195,6 +195,9 @@ struct Renderer::Impl {
     }
     void UseBatch(Batch kind);
     void AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color);
+    // What AddFill would throw away whatever the outline: shapes check it before building one, so
+    // a closed renderer, a clip scrolled shut or a faded-out colour costs no geometry.
+    bool DropsFill(Color color) const { return !open || clipEmpty || color.a <= 0; }
     void AddConvexSweep(std::span<const Vec2> outline, int base);
     void AddFringe(std::span<const Vec2> outline, int base, Color color);
     void ApplyClip();
@@ -363,7 +366,7 @@ SpanFill::Box Renderer::Impl::ClipBox() const {
 
 // Fills an outline. `tris` indexes into it; empty means the outline is convex and is cut here.
 void Renderer::Impl::AddFill(std::span<const Vec2> outline, std::span<const int> tris, Color color) {
-    if (!open || clipEmpty || outline.size() < 3 || color.a <= 0) return;
+    if (DropsFill(color) || outline.size() < 3) return;
     SDL_Color c = ToSdl(color);
     if (direct) {
         Command k;
@@ -734,8 +737,8 @@ void Renderer::FillRect(const Rect& rect, Color color) {
 }
 
 void Renderer::FillRoundedRect(const Rect& rect, float radius, Color color) {
-    if (rect.w <= 0 || rect.h <= 0) return;
     Impl& m = *_impl;
+    if (rect.w <= 0 || rect.h <= 0 || m.DropsFill(color)) return;
     auto& pts = m.points;
     pts.clear();
     float r = std::max(0.0f, std::min({radius, rect.w * 0.5f, rect.h * 0.5f}));
@@ -749,7 +752,7 @@ void Renderer::FillCircle(Vec2 center, float radius, Color color) {
 }
 
 void Renderer::FillEllipse(Vec2 center, Vec2 radii, Color color, float rotation) {
-    if (!(radii.x > 0) || !(radii.y > 0)) return;
+    if (!(radii.x > 0) || !(radii.y > 0) || _impl->DropsFill(color)) return;
     auto& pts = _impl->points;
     pts.clear();
     Outline::AppendEllipse(pts, center, radii, rotation, Outline::CircleSegments(std::max(radii.x, radii.y)));
@@ -757,7 +760,7 @@ void Renderer::FillEllipse(Vec2 center, Vec2 radii, Color color, float rotation)
 }
 
 void Renderer::FillPolygon(std::span<const Vec2> points, Color color) {
-    if (points.size() < 3) return;
+    if (points.size() < 3 || _impl->DropsFill(color)) return;
     if (IsConvex(points)) {
         _impl->AddFill(points, {}, color);
         return;

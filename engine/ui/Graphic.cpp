@@ -7,17 +7,13 @@
 
 namespace engine {
 
-Color Graphic::DrawColor(float alpha) const {
-    Color c = ToColor(color) * _tint;
-    c.a *= alpha;
-    return c;
-}
-
 RectTransform* Graphic::rectTransform() const {
     return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-Rect Graphic::ScreenRect() const { return gameObject() ? UiWalk::StateOf(*gameObject()).rect : Rect{}; }
+Rect Graphic::ScreenRect() const {
+    return gameObject() ? UiWalk::StateOf(*gameObject()).rect : Rect{};
+}
 
 void Graphic::GraphicFields(FieldVisitor& v) {
     v("color", color);

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/ui/UiComponent.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Color.h"
+#include "engine/ui/UiComponent.h"
 
 #include <vector>
 
@@ -22,6 +22,10 @@ struct UiDrawContext {
     std::vector<Vec2>& scratch;
 };
 
+inline Color ToColor(const Rgba& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
 // Something the UI draws and can hit: an image or a text. It fills its object's rect.
 class Graphic : public UiComponent {
 public:
@@ -34,7 +38,11 @@ public:
     Color tint() const { return _tint; }
     void SetTint(Color tint) { _tint = tint; }
     // Colour as drawn with this much inherited alpha.
-    Color DrawColor(float alpha) const;
+    Color DrawColor(float alpha) const {
+        Color c = ToColor(color) * _tint;
+        c.a *= alpha;
+        return c;
+    }
 
     RectTransform* rectTransform() const;
     Rect ScreenRect() const;
@@ -54,7 +62,5 @@ protected:
 private:
     Color _tint = Color::White();
 };
-
-inline Color ToColor(const Rgba& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace engine

@@ -78,6 +78,12 @@ void RectTransform::SetSizeDelta(Vec2 v) {
     }
 }
 
+void RectTransform::SetClipChildren(bool clip) {
+    if (clip == _clipChildren) return;
+    _clipChildren = clip;
+    if (gameObject()) gameObject()->world().NoteSceneChange();
+}
+
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     const GameObject* o = gameObject();
     const Vec2 parent = !o ? Vec2{} : o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());
@@ -96,37 +102,6 @@ Vec2 RectTransform::Size() const {
     const Vec2 parent = o->parent() ? UnitSizeOf(*o->parent()) : DefaultScreenUnits(o->world());
     return {parent.x * (_anchorMax.x - _anchorMin.x) + _sizeDelta.x,
             parent.y * (_anchorMax.y - _anchorMin.y) + _sizeDelta.y};
-}
-
-Rect RectTransform::ComputeScreenRect(const Rect& parentPx, Vec2& ppu) const {
-    // Anchor edges on screen: x grows right, the authored y grows up from the parent's bottom.
-    const float bottom = parentPx.y + parentPx.h;
-    const float ax0 = parentPx.x + parentPx.w * _anchorMin.x;
-    const float ax1 = parentPx.x + parentPx.w * _anchorMax.x;
-    const float ayLow = bottom - parentPx.h * _anchorMin.y;   // screen y of the lower anchor
-    const float ayHigh = bottom - parentPx.h * _anchorMax.y;  // screen y of the upper anchor
-    float w = (ax1 - ax0) + _sizeDelta.x * ppu.x;
-    float h = (ayLow - ayHigh) + _sizeDelta.y * ppu.y;
-    const float px = ax0 + (ax1 - ax0) * _pivot.x + _anchoredPosition.x * ppu.x;
-    const float py = ayLow - (ayLow - ayHigh) * _pivot.y - _anchoredPosition.y * ppu.y;
-    if (const GameObject* o = gameObject()) {
-        const Vec3 scale = o->localScale();
-        w *= scale.x;
-        h *= scale.y;
-        ppu = {ppu.x * scale.x, ppu.y * scale.y};
-    }
-    Rect r{px - w * _pivot.x, py - h * (1 - _pivot.y), w, h};
-    // A mirroring scale turns the rect inside out; keep it a plain rect.
-    if (r.w < 0) {
-        r.x += r.w;
-        r.w = -r.w;
-    }
-    if (r.h < 0) {
-        r.y += r.h;
-        r.h = -r.h;
-    }
-    ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
-    return r;
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -1,6 +1,9 @@
 #pragma once
+#include "engine/core/GameObject.h"
 #include "engine/math/Vec.h"
 #include "engine/ui/UiComponent.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -41,7 +44,7 @@ public:
 
     // Children outside this rect are neither drawn nor hit (scroll view viewports).
     bool clipChildren() const { return _clipChildren; }
-    void SetClipChildren(bool clip) { _clipChildren = clip; }
+    void SetClipChildren(bool clip);
 
     // Size in reference units before scaling: the parent's size across the anchors plus sizeDelta.
     Vec2 Size() const;
@@ -82,5 +85,37 @@ private:
     Vec2 _sizeDelta{100, 100};
     bool _clipChildren = false;
 };
+
+// Inline: the interface's draw walk places every element this way every frame.
+inline Rect RectTransform::ComputeScreenRect(const Rect& parentPx, Vec2& ppu) const {
+    // Anchor edges on screen: x grows right, the authored y grows up from the parent's bottom.
+    const float bottom = parentPx.y + parentPx.h;
+    const float ax0 = parentPx.x + parentPx.w * _anchorMin.x;
+    const float ax1 = parentPx.x + parentPx.w * _anchorMax.x;
+    const float ayLow = bottom - parentPx.h * _anchorMin.y;   // screen y of the lower anchor
+    const float ayHigh = bottom - parentPx.h * _anchorMax.y;  // screen y of the upper anchor
+    float w = (ax1 - ax0) + _sizeDelta.x * ppu.x;
+    float h = (ayLow - ayHigh) + _sizeDelta.y * ppu.y;
+    const float px = ax0 + (ax1 - ax0) * _pivot.x + _anchoredPosition.x * ppu.x;
+    const float py = ayLow - (ayLow - ayHigh) * _pivot.y - _anchoredPosition.y * ppu.y;
+    if (const GameObject* o = gameObject()) {
+        const Vec3 scale = o->localScale();
+        w *= scale.x;
+        h *= scale.y;
+        ppu = {ppu.x * scale.x, ppu.y * scale.y};
+    }
+    Rect r{px - w * _pivot.x, py - h * (1 - _pivot.y), w, h};
+    // A mirroring scale turns the rect inside out; keep it a plain rect.
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+    }
+    ppu = {std::fabs(ppu.x), std::fabs(ppu.y)};
+    return r;
+}
 
 }  // namespace engine

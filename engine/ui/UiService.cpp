@@ -7,6 +7,7 @@
 #include "engine/render/Shape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,13 +65,17 @@ void UiService::Register(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), canvas.Id()) == _canvases.end())
         _canvases.push_back(canvas.Id());
 }
-void UiService::Unregister(Canvas& canvas) { RemoveId(_canvases, canvas); }
+void UiService::Unregister(Canvas& canvas) {
+    RemoveId(_canvases, canvas);
+}
 
 void UiService::Register(LayoutController& controller) {
     if (std::find(_controllers.begin(), _controllers.end(), controller.Id()) == _controllers.end())
         _controllers.push_back(controller.Id());
 }
-void UiService::Unregister(LayoutController& controller) { RemoveId(_controllers, controller); }
+void UiService::Unregister(LayoutController& controller) {
+    RemoveId(_controllers, controller);
+}
 
 const std::vector<Canvas*>& UiService::SortedCanvases() {
     _sorted.clear();
@@ -78,18 +83,32 @@ const std::vector<Canvas*>& UiService::SortedCanvases() {
         auto* c = static_cast<Canvas*>(Object::Resolve(id));
         if (c && c->IsActiveAndEnabled() && !c->IsDestroying() && c->IsSortRoot()) _sorted.push_back(c);
     }
-    std::stable_sort(_sorted.begin(), _sorted.end(), [](const Canvas* a, const Canvas* b) {
+    // A handful of canvases, sorted every frame: an insertion sort is stable like std::stable_sort
+    // without the buffer that one allocates each call.
+    const auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return HierarchyBefore(*a->gameObject(), *b->gameObject());
-    });
+    };
+    for (size_t i = 1; i < _sorted.size(); ++i) {
+        Canvas* c = _sorted[i];
+        size_t j = i;
+        for (; j > 0 && before(c, _sorted[j - 1]); --j) _sorted[j] = _sorted[j - 1];
+        _sorted[j] = c;
+    }
     return _sorted;
+}
+
+UiDrawList& UiService::drawList() {
+    if (!_drawList) _drawList = std::make_unique<UiDrawList>();
+    return *_drawList;
 }
 
 void UiService::UpdateLayouts() {
     for (int pass = 0;; ++pass) {
         // Rebuilds move and resize things, so every pass after the first looks at the scene again.
         const bool sceneChanged = pass > 0 || _world.sceneVersion() != _settledScene ||
-                                  _world.screen.width != _settledWidth || _world.screen.height != _settledHeight;
+                                  _world.screen.width != _settledWidth ||
+                                  _world.screen.height != _settledHeight;
         _dirty.clear();
         for (ObjectId id : _controllers) {
             auto* c = static_cast<LayoutController*>(Object::Resolve(id));
@@ -104,10 +123,11 @@ void UiService::UpdateLayouts() {
         }
         if (pass == kMaxLayoutPasses) break;
         // Deepest first, so a parent sees its children's final sizes; on one object fitters first.
-        std::stable_sort(_dirty.begin(), _dirty.end(), [](const LayoutController* a, const LayoutController* b) {
-            const int da = Depth(*a->gameObject()), db = Depth(*b->gameObject());
-            return da != db ? da > db : a->order() < b->order();
-        });
+        std::stable_sort(_dirty.begin(), _dirty.end(),
+                         [](const LayoutController* a, const LayoutController* b) {
+                             const int da = Depth(*a->gameObject()), db = Depth(*b->gameObject());
+                             return da != db ? da > db : a->order() < b->order();
+                         });
         for (LayoutController* c : _dirty) {
             _rebuilding = c->gameObject();
             c->Rebuild();
@@ -118,8 +138,10 @@ void UiService::UpdateLayouts() {
     // Left for the next frame, which tries again; said once, not every frame.
     for (LayoutController* c : _dirty) c->SetDirty();
     if (!_warnedUnsettled)
-        Log::Warn("UI layout did not settle after {} passes: '{}' and the layouts around it keep resizing each other",
-                  kMaxLayoutPasses, _dirty.front()->gameObject()->Path());
+        Log::Warn(
+            "UI layout did not settle after {} passes: '{}' and the layouts around it keep resizing each "
+            "other",
+            kMaxLayoutPasses, _dirty.front()->gameObject()->Path());
     _warnedUnsettled = true;
 }
 

@@ -15,6 +15,7 @@ class Canvas;
 class GameObject;
 class LayoutController;
 class Renderer;
+class UiDrawList;
 struct Shape;
 
 // The UI's per-world state: the screen the canvases scale to, the live canvases and layout
@@ -43,6 +44,9 @@ public:
 
     // Sort-root canvases in drawing order, back to front. Valid until the next call.
     const std::vector<Canvas*>& SortedCanvases();
+
+    // The drawing walk kept between frames (DrawUi).
+    UiDrawList& drawList();
 
     // A sprite by content path, parsed once; null (the error logged once) when it cannot be read.
     const Shape* FindShape(const TemplateRef& sprite);
@@ -85,6 +89,7 @@ private:
     int _settledWidth = 0, _settledHeight = 0;
     std::unordered_map<std::string, ShapeEntry> _shapes;
     Renderer* _renderer = nullptr;
+    std::unique_ptr<UiDrawList> _drawList;
 };
 
 }  // namespace engine

@@ -11,40 +11,31 @@ namespace engine {
 namespace UiWalk {
 namespace {
 
-bool Apply(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walkRoot, bool applyRect) {
+struct Folder {
+    UiState& s;
+    ObjectInfo& info;
     const RectTransform* rt = nullptr;
-    for (size_t i = 0; i < o.componentCount(); ++i) {
-        const Component* c = o.component(i);
-        if (c->IsDestroying() || !c->IsUiComponent()) continue;
-        const auto* u = static_cast<const UiComponent*>(c);
-        switch (u->uiKind()) {
-            case UiComponent::Kind::RectTransform:
-                if (!rt) rt = static_cast<const RectTransform*>(u);
-                break;
-            case UiComponent::Kind::Graphic:
-                if (c->enabled() && info.graphicCount < kMaxGraphicsPerObject)
-                    info.graphics[info.graphicCount++] = const_cast<Graphic*>(static_cast<const Graphic*>(u));
-                break;
-            case UiComponent::Kind::CanvasGroup:
-                if (c->enabled()) {
-                    const auto* g = static_cast<const CanvasGroup*>(u);
-                    s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-                    s.interactable = s.interactable && g->interactable;
-                    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-                }
-                break;
-            case UiComponent::Kind::Canvas: {
-                const auto* cv = static_cast<const Canvas*>(u);
-                if (walkRoot && cv != walkRoot && cv->enabled() && cv->overrideSorting) return false;
-                break;
-            }
-        }
+
+    void OnRect(const RectTransform& r) { rt = &r; }
+    void OnGraphic(engine::Graphic& g) {
+        if (info.graphicCount < kMaxGraphicsPerObject) info.graphics[info.graphicCount++] = &g;
     }
-    if (rt) {
-        info.clipsChildren = rt->clipChildren();
+    void OnGroup(const CanvasGroup& g) {
+        s.alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+        s.interactable = s.interactable && g.interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g.blocksRaycasts;
+    }
+    void OnNestedCanvas(const Canvas&) {}
+};
+
+bool Apply(const GameObject& o, UiState& s, ObjectInfo& info, const Canvas* walkRoot, bool applyRect) {
+    Folder f{s, info};
+    if (!ScanComponents(o, walkRoot, f)) return false;
+    if (f.rt) {
+        info.clipsChildren = f.rt->clipChildren();
         if (applyRect) {
             Vec2 ppu = s.ppu;
-            s.rect = rt->ComputeScreenRect(s.rect, ppu);
+            s.rect = f.rt->ComputeScreenRect(s.rect, ppu);
             s.ppu = ppu;
         }
     }

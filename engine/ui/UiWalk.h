@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiState.h"
 
 namespace engine {
@@ -21,6 +23,44 @@ struct ObjectInfo {
     int graphicCount = 0;
     bool clipsChildren = false;
 };
+
+// The components of one object that a walk step uses, in component order, handed to `parts`:
+//   parts.OnRect(const RectTransform&)      the first one only
+//   parts.OnGraphic(Graphic&)               enabled ones
+//   parts.OnGroup(const CanvasGroup&)       enabled ones
+//   parts.OnNestedCanvas(const Canvas&)     enabled canvases other than `walkRoot` (with it given)
+// False, part way through, at a nested canvas that sorts on its own: the walk does not enter it.
+// The tree walk and the recorded draw list both read objects through this, so they cannot differ.
+template <typename Parts>
+bool ScanComponents(const GameObject& o, const Canvas* walkRoot, Parts& parts) {
+    bool haveRect = false;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        const Component* c = o.component(i);
+        if (c->IsDestroying() || !c->IsUiComponent()) continue;
+        const auto* u = static_cast<const UiComponent*>(c);
+        switch (u->uiKind()) {
+            case UiComponent::Kind::RectTransform:
+                if (!haveRect) parts.OnRect(*static_cast<const RectTransform*>(u));
+                haveRect = true;
+                break;
+            case UiComponent::Kind::Graphic:
+                if (c->enabled()) parts.OnGraphic(*const_cast<Graphic*>(static_cast<const Graphic*>(u)));
+                break;
+            case UiComponent::Kind::CanvasGroup:
+                if (c->enabled()) parts.OnGroup(*static_cast<const CanvasGroup*>(u));
+                break;
+            case UiComponent::Kind::Canvas: {
+                const auto* cv = static_cast<const Canvas*>(u);
+                if (walkRoot && cv != walkRoot && cv->enabled()) {
+                    parts.OnNestedCanvas(*cv);
+                    if (cv->overrideSorting) return false;
+                }
+                break;
+            }
+        }
+    }
+    return true;
+}
 
 // The object's canvas, as GetComponent<Canvas> finds it, told apart by the UI flag instead of a
 // dynamic_cast: the walks above ask it of every ancestor.
