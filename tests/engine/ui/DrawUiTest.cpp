@@ -45,11 +45,7 @@ constexpr Rgb kDark{26, 26, 26};
 class UiDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RendererOptions options;
-        options.width = 624;
-        options.height = 1344;
-        options.headless = true;
-        ASSERT_TRUE(renderer.Open(options));
+        ASSERT_TRUE(uitest::OpenHeadlessScreen(renderer));
         GameObject* bg = ui.Box("bg", nullptr, {0, 0}, {}, {0, 0});
         bg->GetComponent<RectTransform>()->SetAnchors({0, 0}, {1, 1});
         bg->GetComponent<UiImage>()->color = kBackground;

@@ -107,11 +107,7 @@ struct Screen {
 class UiDrawListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RendererOptions options;
-        options.width = 624;
-        options.height = 1344;
-        options.headless = true;
-        ASSERT_TRUE(renderer.Open(options));
+        ASSERT_TRUE(uitest::OpenHeadlessScreen(renderer));
     }
     Image Read() {
         renderer.EndFrame();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -9,6 +10,15 @@
 #include <string>
 
 namespace uitest {
+
+// The game's screen, drawn off-screen: what the drawing tests compare pixels on.
+inline bool OpenHeadlessScreen(engine::Renderer& renderer) {
+    engine::RendererOptions options;
+    options.width = 624;
+    options.height = 1344;
+    options.headless = true;
+    return renderer.Open(options);
+}
 
 // A world with one full-screen canvas and helpers to hang elements under it. Sizes and positions
 // are reference units, y up, like content.
