@@ -40,14 +40,7 @@ std::map<std::string, std::string> SoundContent() {
 }
 
 std::vector<std::string> Check(const std::map<std::string, std::string>& files) {
-    testsupport::TempDir dir;
-    testsupport::WriteContentFiles(dir, files);
-    engine::World world;
-    world.SetContentRoot(dir.Str());
-    std::vector<std::string> errors;
-    vornikapp::CheckContentReach(world, errors);
-    engine::Content::ClearCache();
-    return errors;
+    return testsupport::CheckContentFiles(files, vornikapp::CheckContentReach);
 }
 
 TEST(ContentReachTest, SoundContentPasses) {

@@ -1,6 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "engine/core/Content.h"
 #include "engine/core/Template.h"
+#include "engine/core/World.h"
 
 #include <atomic>
 #include <cstdio>
@@ -18,6 +20,18 @@ void WriteContentFiles(const TempDir& dir, const std::map<std::string, std::stri
         std::ofstream(file) << text;
     }
     engine::Templates::ClearCache();
+}
+
+std::vector<std::string> CheckContentFiles(const std::map<std::string, std::string>& files,
+                                           const ContentCheck& check) {
+    TempDir dir;
+    WriteContentFiles(dir, files);
+    engine::World world;
+    world.SetContentRoot(dir.Str());
+    std::vector<std::string> errors;
+    check(world, errors);
+    engine::Content::ClearCache();
+    return errors;
 }
 
 TempDir::TempDir() {

@@ -1,7 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
 
 namespace testsupport {
 
@@ -23,6 +29,11 @@ private:
 // check to read as its content root. The content caches are cleared, so nothing read from another
 // root is taken for these files.
 void WriteContentFiles(const TempDir& dir, const std::map<std::string, std::string>& files);
+
+// Runs a content check on `files` written to a fresh content root; the errors it reports.
+using ContentCheck = std::function<void(engine::World&, std::vector<std::string>&)>;
+std::vector<std::string> CheckContentFiles(const std::map<std::string, std::string>& files,
+                                           const ContentCheck& check);
 
 // Folder of the small templates the tests build scenes from.
 std::string TestContentDir();

@@ -44,14 +44,7 @@ std::map<std::string, std::string> SoundBoard() {
 }
 
 std::vector<std::string> Check(const std::map<std::string, std::string>& files) {
-    testsupport::TempDir dir;
-    testsupport::WriteContentFiles(dir, files);
-    engine::World world;
-    world.SetContentRoot(dir.Str());
-    std::vector<std::string> errors;
-    Vornik::CheckMergeContent(world, errors);
-    engine::Content::ClearCache();
-    return errors;
+    return testsupport::CheckContentFiles(files, Vornik::CheckMergeContent);
 }
 
 TEST(MergeContentTest, SoundBoardPasses) {
