@@ -105,12 +105,6 @@ std::vector<std::string> TemplatesIn(const engine::World& world, const std::stri
     return out;
 }
 
-int MapCount(Reader& reader, const std::string& set) {
-    int n = 0;
-    while (reader.Exists(set + "Map" + std::to_string(n))) ++n;
-    return n;
-}
-
 }  // namespace
 
 void CheckContentReach(const engine::World& world, std::vector<std::string>& errors) {
@@ -179,7 +173,8 @@ void CheckContentReach(const engine::World& world, std::vector<std::string>& err
                 if (s.is_object() && s.value("name", "") == kSecondSetSample && s.value("percent", 0.0) > 0)
                     sets.push_back(kSecondSet);
     for (const std::string& set : sets) {
-        const int n = MapCount(reader, set);
+        // Counted as the game counts them.
+        const int n = engine::Content::CountSequence(world, set + "Map");
         for (int i = 0; i + 1 < n; ++i) reach(set + "Map" + std::to_string(i));
         // The count needs the last file, which is never played: it may only repeat the first map,
         // so that no authored level is lost in it.
